@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs every Debian package the build, the tests, the demo and the benchmarks need.
+# Idempotent: packages already present are skipped quickly.
+set -euo pipefail
+
+packages=(
+  # build, both targets
+  cmake ninja-build g++ pkg-config g++-mingw-w64-x86-64-posix mingw-w64-tools
+  googletest libgtk-3-dev libmpv-dev libx11-dev
+  # fuzzing
+  clang libclang-rt-14-dev
+  # running and testing: virtual display, Wine, key presses, screenshots, clips
+  xvfb x11-apps x11-utils xdotool wine wine64 imagemagick ffmpeg mpv
+  fonts-wqy-microhei desktop-file-utils
+  # media for the Windows build under Wine (winegstreamer)
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
+  gstreamer1.0-plugins-ugly gstreamer1.0-libav
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Prepares the private Wine prefix used by the Windows tests, once per run, on $DISPLAY:
+# a persistent wineserver, wineboot with its output away from ctest's pipes, a null
+# sound device, unmanaged X11 windows, no crash dialog, and a CJK fallback for the
+# dialog fonts. Prints the wineserver's state; scripts/wine-stop.sh ends it.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+export WINEPREFIX=${WINEPREFIX:-$here/build/windows/wineprefix}
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+: "${DISPLAY:?wine-setup needs an X display (DISPLAY)}"
+mkdir -p "$WINEPREFIX"
+
+# A private HOME keeps the null ALSA device out of the user's own configuration.
+export HOME="$WINEPREFIX/home"
+mkdir -p "$HOME"
+printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' > "$HOME/.asoundrc"
+
+wineserver -p
+# Wine's background services inherit the first wine call's stdout/stderr: send them away
+# before any test runs, or ctest waits on the pipe.
+timeout -s KILL 180 wineboot -i >/dev/null 2>&1 </dev/null || true
+
+reg() { timeout -s KILL 60 wine reg add "$@" /f >/dev/null 2>&1 </dev/null; }
+reg 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N
+reg 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0
+link='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink'
+for face in Tahoma "Microsoft Sans Serif" "MS Shell Dlg" "MS Shell Dlg 2"; do
+  reg "$link" /v "$face" /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei'
+done
+echo "wine prefix ready: $WINEPREFIX"
