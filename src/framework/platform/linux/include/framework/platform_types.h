@@ -129,3 +129,8 @@ constexpr DWORD OFN_ENABLESIZING = 0x00800000;
 // System metrics.
 constexpr int SM_CXSCREEN = 0;
 constexpr int SM_CYSCREEN = 1;
+
+namespace fw {
+// The folder separator of this platform: every path the program builds uses it.
+inline constexpr wchar_t kPathSeparator = L'/';
+}  // namespace fw
