@@ -1,0 +1,70 @@
+// CAVPlayer: the media player the playback window drives. One class for every target; the
+// backend is chosen at link time (orv_player_mpv on Linux, orv_player_dshow on Windows,
+// orv_player_null for unit tests). All calls are made on the UI thread.
+#pragma once
+
+#include <memory>
+
+#include "framework/types.h"
+
+// What the player is doing. Only PS_PAUSED has a meaning for the program: while the player
+// is paused the presence trigger is ignored.
+enum PLAY_STATE {
+  PS_IDLE = 0,       // nothing opened yet
+  PS_OPENING = 1,    // a file is being opened
+  PS_BUFFERING = 2,  // waiting for data
+  PS_PLAYING = 3,
+  PS_PAUSED = 4,
+  PS_STOPPED = 5,
+  PS_ENDED = 6,  // the open file played to its end; its last picture stays up
+  PS_ERROR = 7   // the open file could not be played
+};
+
+// Posted to the notify window given to SetHWND, wParam PN_END_OF_MEDIA, lParam 0, once each
+// time the open file played to its end. A file replaced or stopped before its end is no end.
+constexpr UINT WM_PLAYER_NOTIFY = WM_USER + 1;
+constexpr WPARAM PN_END_OF_MEDIA = 1;
+
+namespace playback::detail {
+class PlayerBackend;
+}  // namespace playback::detail
+
+class CAVPlayer {
+ public:
+  CAVPlayer();
+  ~CAVPlayer();
+  CAVPlayer(CAVPlayer&& other) noexcept;
+  CAVPlayer& operator=(CAVPlayer&& other) noexcept;
+  CAVPlayer(const CAVPlayer&) = delete;
+  CAVPlayer& operator=(const CAVPlayer&) = delete;
+
+  // Once, after the video window exists; false when the media library cannot start.
+  bool Init();
+  // Video is drawn filling the first window; end-of-media goes to the second.
+  void SetHWND(HWND video, HWND notify);
+  // Absolute volume 0..100 (clamped). Volume and mute hold for every later file.
+  void Volume(int volume);
+  // Replaces whatever is open and starts playing at once (play 0: opens paused on the first
+  // picture). False when the file cannot be opened.
+  bool OpenFile(const wchar_t* path, int play);
+  // Resumes a paused file; a stopped or ended file starts again from its beginning.
+  void Play();
+  void Pause();
+  void Stop();
+  // Ten seconds forward or back within the open file.
+  void SeekForward();
+  void SeekBackward();
+  // Ten steps up or down, within 0..100.
+  void VolumeIncrease();
+  void VolumeReduce();
+  // The volume set, also while muted.
+  int GetVolume() const;
+  // 1 mutes (the volume is kept), 0 sounds again at the kept volume.
+  void SetMute(int mute);
+  PLAY_STATE GetPlayState() const;
+  // Seconds into the open file (0 when nothing is open).
+  double GetPosition() const;
+
+ private:
+  std::unique_ptr<playback::detail::PlayerBackend> m_backend;
+};

@@ -1,0 +1,48 @@
+// The null player's record, for tests of the windows that drive CAVPlayer. Every call of
+// every null player is logged in order; a test ends the playing clip when it wants to. Used
+// on the UI thread only, like the player itself.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "framework/types.h"
+
+namespace playback::testing {
+
+struct PlayerCall {
+  explicit PlayerCall(std::string callName) : name(std::move(callName)) {}
+  PlayerCall(std::string callName, int argument) : name(std::move(callName)), value(argument) {}
+  // OpenFile: the path and the second argument.
+  PlayerCall(std::string callName, std::wstring filePath, int argument)
+      : name(std::move(callName)), path(std::move(filePath)), value(argument) {}
+  // SetHWND: the two windows.
+  PlayerCall(std::string callName, HWND videoWindow, HWND notifyWindow)
+      : name(std::move(callName)), video(videoWindow), notify(notifyWindow) {}
+
+  bool operator==(const PlayerCall&) const = default;
+
+  std::string name;       // the CAVPlayer method: "Init", "OpenFile", "Volume", "~CAVPlayer"...
+  std::wstring path;      // OpenFile
+  int value = 0;          // Volume, SetMute, OpenFile's second argument: as passed
+  HWND video = nullptr;   // SetHWND
+  HWND notify = nullptr;  // SetHWND
+};
+
+// Readable failure messages in GoogleTest.
+void PrintTo(const PlayerCall& call, std::ostream* out);
+
+// Every call made on a null player so far (queries excluded), oldest first.
+std::vector<PlayerCall>& PlayerLog();
+void ClearPlayerLog();
+
+// The open file of the newest null player still alive plays to its end: its state becomes
+// PS_ENDED and WM_PLAYER_NOTIFY with PN_END_OF_MEDIA is posted to its notify window. False
+// (and nothing happens) when there is no player or its file is not opening or playing; a
+// paused file ends too.
+bool EndCurrentClip();
+
+}  // namespace playback::testing
