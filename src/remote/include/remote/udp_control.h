@@ -1,0 +1,53 @@
+// The remote-control listener: one UDP socket on port 9004 and one thread that turns each
+// datagram into WM_REMOTE_COMMAND for the playback window. Start-up calls InitUdpSocket and
+// StartUdpThread when ControlMode is 1; the exit step calls StopUdpControl in every case.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "framework/types.h"
+#include "remote/udp_socket.h"
+
+// The platform's handle of the listener thread (opaque).
+struct UdpListenerThread;
+using UdpThreadHandle = UdpListenerThread*;
+
+inline constexpr std::uint16_t kRemoteControlPort = 9004;
+
+// The one process-wide listener record. All zero at program start. The fields the two
+// threads share are atomic; each is still written by one side at known moments only.
+struct UdpControlState {
+  int bReady = 0;                         // socket created and bound; never cleared
+  std::atomic<int> bRunning{0};           // the receive loop goes on while non-zero
+  std::atomic<HWND> hTargetWnd{nullptr};  // the playback window, set by its initialisation
+  remote::UdpSocket sock;                 // the bound socket; not open when there is none
+  // The listener thread. Whoever takes the handle out (the thread when it ends, or the
+  // shutdown) releases it, so it is released exactly once.
+  std::atomic<UdpThreadHandle> hThread{nullptr};
+};
+
+extern constinit UdpControlState g_udpControl;
+
+// Starts the socket library and binds the socket to port 9004 on all local addresses.
+// True on success. Only a failed socket-library start is reported (with a message box);
+// a busy port fails silently.
+bool InitUdpSocket();
+
+// Starts the listener thread; true when it runs. False when InitUdpSocket did not succeed.
+bool StartUdpThread();
+
+// The listener thread's body; `param` is &g_udpControl. Returns 1.
+unsigned UdpThreadProc(void* param);
+
+// Ends the listener and releases the socket and the socket library. Does nothing when
+// InitUdpSocket never succeeded. Never waits longer than 500 ms + 5000 ms.
+void StopUdpControl();
+
+// --- For tests and benchmarks ---------------------------------------------------------
+
+// InitUdpSocket on another port (0: any free port; g_udpControl.sock.LocalPort() tells
+// which), with the socket library started by `startLibrary`.
+using SocketLibraryStarter = remote::SocketLibraryStart (*)();
+bool InitUdpSocket(std::uint16_t port,
+                   SocketLibraryStarter startLibrary = &remote::StartSocketLibrary);
