@@ -9,13 +9,15 @@ namespace {
 TEST(MessageBox, HookReceivesTextCaptionAndTypeAndAnswers) {
   std::wstring text, caption;
   UINT type = 0xFFFF;
-  auto previous = fw::SetMessageBoxHook([&](HWND, std::wstring_view t, std::wstring_view c, UINT ty) {
-    text = t;
-    caption = c;
-    type = ty;
-    return IDCANCEL;
-  });
-  EXPECT_EQ(fw::ShowMessageBox(nullptr, L"文件不存在:a.ini", L"信息提示", MB_OK | MB_ICONWARNING), IDCANCEL);
+  auto previous =
+      fw::SetMessageBoxHook([&](HWND, std::wstring_view t, std::wstring_view c, UINT ty) {
+        text = t;
+        caption = c;
+        type = ty;
+        return IDCANCEL;
+      });
+  EXPECT_EQ(fw::ShowMessageBox(nullptr, L"文件不存在:a.ini", L"信息提示", MB_OK | MB_ICONWARNING),
+            IDCANCEL);
   EXPECT_EQ(text, L"文件不存在:a.ini");
   EXPECT_EQ(caption, L"信息提示");
   EXPECT_EQ(type, static_cast<UINT>(MB_ICONWARNING));

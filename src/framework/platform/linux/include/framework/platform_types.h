@@ -134,3 +134,15 @@ namespace fw {
 // The folder separator of this platform: every path the program builds uses it.
 inline constexpr wchar_t kPathSeparator = L'/';
 }  // namespace fw
+
+using COLORREF = DWORD;
+using INT_PTR = std::intptr_t;
+constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {
+  return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) | (static_cast<COLORREF>(b) << 16);
+}
+constexpr WPARAM MAKEWPARAM(WORD low, WORD high) {
+  return static_cast<WPARAM>(low) | (static_cast<WPARAM>(high) << 16);
+}
+constexpr LPARAM MAKELPARAM(WORD low, WORD high) {
+  return static_cast<LPARAM>(static_cast<DWORD>(low) | (static_cast<DWORD>(high) << 16));
+}
