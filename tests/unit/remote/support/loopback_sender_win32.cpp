@@ -1,0 +1,38 @@
+// Windows implementation of the loopback datagram sender: Winsock 2 (holds its own start
+// of the socket library).
+#include <winsock2.h>
+
+#include "loopback_sender.h"
+
+namespace remote::testing {
+
+LoopbackSender::LoopbackSender() {
+  WSADATA data{};
+  if (::WSAStartup(MAKEWORD(2, 0), &data) != 0) return;
+  const SOCKET sock = ::socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+  if (sock == INVALID_SOCKET) {
+    ::WSACleanup();
+    return;
+  }
+  handle_ = static_cast<std::intptr_t>(sock);
+}
+
+LoopbackSender::~LoopbackSender() {
+  if (handle_ == -1) return;
+  ::closesocket(static_cast<SOCKET>(handle_));
+  ::WSACleanup();
+}
+
+bool LoopbackSender::Send(std::uint16_t port, std::string_view bytes) {
+  if (handle_ == -1) return false;
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(port);
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const int sent =
+      ::sendto(static_cast<SOCKET>(handle_), bytes.data(), static_cast<int>(bytes.size()), 0,
+               reinterpret_cast<const sockaddr*>(&to), sizeof to);
+  return sent == static_cast<int>(bytes.size());
+}
+
+}  // namespace remote::testing
