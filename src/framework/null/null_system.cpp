@@ -89,6 +89,8 @@ bool ShowRunningInstanceWindow(const wchar_t* title) {
 
 HICON LoadAppIcon() { return nullptr; }
 
+void InitCommonControls() {}
+
 INT_PTR CFileDialog::DoModal() {
   null::FileDialogHandler handler = GetState().fileDialogHandler;
   if (!handler) return IDCANCEL;

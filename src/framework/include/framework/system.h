@@ -15,6 +15,9 @@ ATOM GlobalAddAtom(const wchar_t* name);
 // Finds a top-level window of ANOTHER running process whose title is exactly `title`
 // and shows it; false when there is none.
 bool ShowRunningInstanceWindow(const wchar_t* title);
+// Registers the standard controls' window classes where the platform needs it
+// (Windows: InitCommonControlsEx with ICC_WIN95_CLASSES); nothing elsewhere.
+void InitCommonControls();
 // The application icon (resource 128 on Windows), or null where there is none.
 HICON LoadAppIcon();
 
