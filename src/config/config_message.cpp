@@ -1,0 +1,12 @@
+#include "config_message.h"
+
+#include "framework/message_box.h"
+#include "framework/types.h"
+
+namespace config_detail {
+
+void ShowConfigMessage(const wchar_t* text) {
+  fw::ShowMessageBox(nullptr, text, L"信息提示", MB_OK);
+}
+
+}  // namespace config_detail

@@ -1,0 +1,20 @@
+// Linux: the file layer under the profile engine: reading a settings file's bytes, and
+// replacing them atomically so that a crash or a power cut leaves the old file or the new
+// one, never a torn or empty one.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace profile {
+
+enum class ReadResult { kOk, kMissing, kError };
+
+ReadResult ReadFileBytes(const std::string& path, std::string& bytes);
+
+// Writes bytes to a new file beside path, flushes it to the disk, renames it over path and
+// flushes the folder. A symbolic link is followed, so the link stays; an existing file keeps
+// its permissions. False, with path untouched, when path is a read-only file or anything fails.
+bool ReplaceFileAtomically(const std::string& path, std::string_view bytes);
+
+}  // namespace profile
