@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/message_box.h"
@@ -88,6 +89,10 @@ inline std::string ReadBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+
+// Text as a UTF-16LE file with its byte-order mark: the encoding the system's profile
+// functions keep for any text, whatever the ANSI code page.
+std::string Utf16LeWithMark(std::wstring_view text);
 
 // Wide text as the separator of this platform: "Bin\\config.ini" with the right separator.
 std::wstring Native(std::wstring path);

@@ -17,10 +17,11 @@ using config_test::WriteBytes;
 class IniAccess : public ::testing::Test {
  protected:
   void SetUp() override {
-    WriteBytes(File(),
-               "[WaitList]\r\none=C:\\clips\\a.mp4\r\n\r\n[config]\r\nWaitTime=5\r\n"
-               "Label=12abc\r\nLong=" +
-                   std::string(300, 'v') + "\r\n");
+    // UTF-16 with its mark, like the shipped file, so that any text can be written.
+    WriteBytes(File(), config_test::Utf16LeWithMark(
+                           L"[WaitList]\r\none=C:\\clips\\a.mp4\r\n\r\n[config]\r\nWaitTime=5\r\n"
+                           L"Label=12abc\r\nLong=" +
+                           std::wstring(300, L'v') + L"\r\n"));
   }
   std::filesystem::path File() const { return m_scratch.Path() / "Bin" / "config.ini"; }
 
@@ -72,8 +73,9 @@ TEST_F(IniAccess, WritesReplaceInPlaceAddKeysAndSectionsAndKeepTheRest) {
   EXPECT_EQ(ini.GetString(L"config", L"Long"), std::wstring(259, L'v'));
   // The key keeps its spelling and an empty value leaves the key with nothing after '='.
   const std::string bytes = ReadBytes(File());
-  EXPECT_NE(bytes.find("WaitTime=-7"), std::string::npos) << bytes;
-  EXPECT_NE(bytes.find("one=\r\n"), std::string::npos) << bytes;
+  EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");
+  EXPECT_NE(bytes.find(config_test::Utf16LeWithMark(L"WaitTime=-7").substr(2)), std::string::npos);
+  EXPECT_NE(bytes.find(config_test::Utf16LeWithMark(L"\none=\r\n").substr(2)), std::string::npos);
   EXPECT_TRUE(m_recorder.boxes.empty());
 }
 
