@@ -1,0 +1,285 @@
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "framework/message_box.h"
+#include "framework/null/null_backend.h"
+#include "framework/wnd.h"
+#include "remote/remote_command.h"
+#include "remote/udp_control.h"
+#include "support/loopback_sender.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Handled {
+  UINT code;
+  std::int32_t value;
+  std::thread::id thread;
+  friend bool operator==(const Handled&, const Handled&) = default;
+};
+
+// Stands in for the playback window: records every remote command it handles.
+class RecordingWindow : public fw::CWnd {
+ public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message != WM_REMOTE_COMMAND) return fw::CWnd::WindowProc(message, wParam, lParam);
+    handled.push_back(
+        {static_cast<UINT>(wParam), static_cast<std::int32_t>(lParam), std::this_thread::get_id()});
+    return 0;
+  }
+  std::vector<Handled> handled;  // touched on the UI thread only
+};
+
+// A playback window whose UI thread hangs in the first remote command until released.
+class BlockingWindow : public fw::CWnd {
+ public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message != WM_REMOTE_COMMAND) return fw::CWnd::WindowProc(message, wParam, lParam);
+    std::unique_lock lock(mutex_);
+    entered_ = true;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return released_; });
+    return 0;
+  }
+  bool WaitUntilEntered(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, timeout, [this] { return entered_; });
+  }
+  void Release() {
+    std::lock_guard lock(mutex_);
+    released_ = true;
+    changed_.notify_all();
+  }
+  bool Released() {
+    std::lock_guard lock(mutex_);
+    return released_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool entered_ = false;
+  bool released_ = false;
+};
+
+struct ShownBox {
+  HWND owner;
+  std::wstring text;
+  std::wstring caption;
+  UINT type;
+};
+
+class UdpListener : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fw::null::Reset();
+    previousHook_ = fw::SetMessageBoxHook(
+        [this](HWND owner, std::wstring_view text, std::wstring_view caption, UINT type) {
+          boxes_.push_back({owner, std::wstring(text), std::wstring(caption), type});
+          return IDOK;
+        });
+    // Each test starts from the record as a fresh process has it (set-up marks it ready
+    // for good, so an earlier test leaves bReady at 1).
+    g_udpControl.bReady = 0;
+    ASSERT_EQ(g_udpControl.bRunning, 0);
+    ASSERT_EQ(g_udpControl.hThread, nullptr);
+    ASSERT_FALSE(g_udpControl.sock.IsOpen());
+    ASSERT_TRUE(window_.Create(nullptr, L"playback", 0, RECT{}, nullptr, 0));
+  }
+
+  void TearDown() override {
+    // The program's exit order: the playback window and the UI loop are gone first.
+    g_udpControl.hTargetWnd = nullptr;
+    window_.DestroyWindow();
+    fw::null::EndMessageLoop();
+    StopUdpControl();
+    fw::SetMessageBoxHook(previousHook_);
+  }
+
+  std::uint16_t StartListener() {
+    EXPECT_TRUE(InitUdpSocket(0));
+    EXPECT_TRUE(StartUdpThread());
+    return g_udpControl.sock.LocalPort();
+  }
+
+  bool PumpUntilHandled(std::size_t count) {
+    return fw::null::PumpUntil([&] { return window_.handled.size() >= count; }, 10s);
+  }
+
+  Handled OnUi(UINT code, std::int32_t value) const { return {code, value, uiThread_}; }
+
+  RecordingWindow window_;
+  remote::testing::LoopbackSender sender_;
+  std::vector<ShownBox> boxes_;
+  const std::thread::id uiThread_ = std::this_thread::get_id();
+
+ private:
+  fw::MessageBoxHook previousHook_;
+};
+
+TEST_F(UdpListener, CommandsReachTheTargetWindowInOrderOnTheUiThread) {
+  const std::uint16_t port = StartListener();
+  g_udpControl.hTargetWnd = window_.GetSafeHwnd();
+  for (const char* datagram : {"play|3", "PAUSE", "volumnset||-50", "stop|9", "hello", ""})
+    ASSERT_TRUE(sender_.Send(port, datagram));
+
+  ASSERT_TRUE(PumpUntilHandled(6));
+  const std::vector<Handled> expected{OnUi(RC_PLAY, 3), OnUi(RC_PAUSE, 0), OnUi(RC_VOLUME_SET, -50),
+                                      OnUi(RC_STOP, 0), OnUi(RC_OTHER, 0), OnUi(RC_OTHER, 0)};
+  EXPECT_EQ(window_.handled, expected);
+  EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(UdpListener, OversizedDatagramIsDroppedAndTheNextOneStillWorks) {
+  const std::uint16_t port = StartListener();
+  g_udpControl.hTargetWnd = window_.GetSafeHwnd();
+  std::string fullSize = "volumnset|" + std::string(89, '0') + "6";  // exactly 100 bytes
+  ASSERT_EQ(fullSize.size(), kRemoteDatagramMax);
+  ASSERT_TRUE(sender_.Send(port, "play|" + std::string(96, '1')));  // 101 bytes
+  ASSERT_TRUE(sender_.Send(port, fullSize));
+  ASSERT_TRUE(sender_.Send(port, std::string(150, 'x')));
+  ASSERT_TRUE(sender_.Send(port, "stop"));
+
+  ASSERT_TRUE(PumpUntilHandled(2));
+  fw::null::PumpUntil([] { return false; }, 100ms);  // nothing else may follow
+  EXPECT_EQ(window_.handled, (std::vector<Handled>{OnUi(RC_VOLUME_SET, 6), OnUi(RC_STOP, 0)}));
+}
+
+TEST_F(UdpListener, ShutdownEndsAPendingReceiveWithoutForcingTheThread) {
+  const std::uint16_t port = StartListener();
+  g_udpControl.hTargetWnd = window_.GetSafeHwnd();
+  ASSERT_TRUE(sender_.Send(port, "play"));
+  ASSERT_TRUE(PumpUntilHandled(1));  // the listener is back in its receive
+
+  const auto start = std::chrono::steady_clock::now();
+  StopUdpControl();
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  // The forced end would come only after 500 ms + 5000 ms.
+  EXPECT_LT(elapsed, 5000ms);
+  EXPECT_EQ(g_udpControl.bRunning, 0);
+  EXPECT_EQ(g_udpControl.hThread, nullptr);
+  EXPECT_FALSE(g_udpControl.sock.IsOpen());
+  EXPECT_TRUE(remote::UdpSocket::Bind(port).IsOpen()) << "the port is released";
+}
+
+// A listener stuck in a send that the UI thread does not handle is given up after the
+// 500 ms pause and the 5000 ms wait: exit does not hang on it. Here the UI thread is a
+// helper whose handler blocks. Giving up may mean TerminateThread, which can leave locks
+// of the message queue taken, so the scenario runs in a process of its own that ends right
+// after the shutdown, as the program does.
+void StopWhileTheListenerIsStuck(std::uint16_t port) {
+  BlockingWindow blocking;
+  if (!blocking.Create(nullptr, L"stuck", 0, RECT{}, nullptr, 0)) std::_Exit(10);
+  g_udpControl.hTargetWnd = blocking.GetSafeHwnd();
+  remote::testing::LoopbackSender sender;
+  if (!sender.Send(port, "play") || !sender.Send(port, "pause")) std::_Exit(11);
+  std::thread ui([&] {
+    fw::null::BindUiThread();
+    fw::null::PumpUntil([&] { return blocking.Released(); }, 60s);
+  });
+  ui.detach();
+  if (!blocking.WaitUntilEntered(10s)) std::_Exit(12);
+
+  const auto start = std::chrono::steady_clock::now();
+  StopUdpControl();
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  std::fprintf(stderr, "shutdown took %lld ms\n",
+               static_cast<long long>(
+                   std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()));
+  if (elapsed < 5000ms) std::_Exit(15);  // the listener was not stuck: nothing was shown
+  if (elapsed >= 5500ms + 1500ms) std::_Exit(13);
+  if (g_udpControl.hThread != nullptr || g_udpControl.sock.IsOpen()) std::_Exit(14);
+  std::_Exit(0);
+}
+
+TEST_F(UdpListener, ShutdownGivesUpOnAStuckListenerWithinTheBound) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(StopWhileTheListenerIsStuck(StartListener()), ::testing::ExitedWithCode(0),
+              "shutdown took");
+}
+
+TEST_F(UdpListener, ListenerThatEndedByItselfClearsItsHandle) {
+  StartListener();
+  g_udpControl.sock.Shutdown();  // as if the socket had failed for good
+  EXPECT_TRUE(fw::null::PumpUntil([] { return g_udpControl.hThread == nullptr; }, 10s));
+  StopUdpControl();
+  EXPECT_FALSE(g_udpControl.sock.IsOpen());
+}
+
+TEST_F(UdpListener, BusyPortLeavesNoListenerSilently) {
+  ASSERT_TRUE(remote::StartSocketLibrary().started);
+  remote::UdpSocket occupant = remote::UdpSocket::Bind(0);
+  ASSERT_TRUE(occupant.IsOpen());
+
+  EXPECT_FALSE(InitUdpSocket(occupant.LocalPort()));
+  EXPECT_FALSE(StartUdpThread());
+  EXPECT_EQ(g_udpControl.bReady, 0);
+  EXPECT_EQ(g_udpControl.bRunning, 0);
+  EXPECT_EQ(g_udpControl.hThread, nullptr);
+  EXPECT_FALSE(g_udpControl.sock.IsOpen());
+  StopUdpControl();
+  EXPECT_TRUE(boxes_.empty());
+  occupant.Close();
+  remote::ReleaseSocketLibrary();
+}
+
+// Without set-up the shutdown touches nothing, not even the socket library that others
+// in the process hold: the sender, which holds its own start of it, still works.
+TEST_F(UdpListener, ShutdownWithoutSetUpDoesNothing) {
+  StopUdpControl();
+  EXPECT_EQ(g_udpControl.bRunning, 0);
+  EXPECT_EQ(g_udpControl.hThread, nullptr);
+  EXPECT_FALSE(g_udpControl.sock.IsOpen());
+  EXPECT_TRUE(boxes_.empty());
+
+  const std::uint16_t port = StartListener();
+  g_udpControl.hTargetWnd = window_.GetSafeHwnd();
+  ASSERT_TRUE(sender_.Send(port, "resume"));
+  ASSERT_TRUE(PumpUntilHandled(1));
+  EXPECT_EQ(window_.handled.front(), OnUi(RC_RESUME, 0));
+}
+
+TEST_F(UdpListener, SocketLibraryStartFailureIsReportedUnlessVersionTwoIsReported) {
+  struct Case {
+    SocketLibraryStarter starter;
+    std::size_t boxes;
+  } cases[] = {
+      {[] {
+         return remote::SocketLibraryStart{false, 0x0101};
+       },
+       1},
+      {[] {
+         return remote::SocketLibraryStart{false, 0};
+       },
+       1},
+      {[] {
+         return remote::SocketLibraryStart{false, remote::kSocketLibraryVersion};
+       },
+       0},
+  };
+  for (const Case& c : cases) {
+    boxes_.clear();
+    EXPECT_FALSE(InitUdpSocket(0, c.starter));
+    EXPECT_EQ(g_udpControl.bReady, 0);
+    EXPECT_FALSE(g_udpControl.sock.IsOpen());
+    ASSERT_EQ(boxes_.size(), c.boxes);
+    if (c.boxes == 1) {
+      EXPECT_EQ(boxes_[0].owner, nullptr);
+      EXPECT_EQ(boxes_[0].text, L"Incorrect version of Winsock.dll found");
+      EXPECT_EQ(boxes_[0].caption, L"Error");
+      EXPECT_EQ(boxes_[0].type, MB_OK);
+    }
+  }
+}
+
+}  // namespace
