@@ -143,6 +143,15 @@ std::optional<UINT> TimerPeriod(HWND window, UINT_PTR id) {
   return std::nullopt;
 }
 
+std::optional<unsigned long long> TimerDueIn(HWND window, UINT_PTR id) {
+  State& s = GetState();
+  std::lock_guard lock(s.mutex);
+  for (const Timer& t : s.timers) {
+    if (t.window == window && t.id == id) return t.due - s.now;
+  }
+  return std::nullopt;
+}
+
 bool PressHotKey(UINT modifiers, UINT virtualKey) {
   State& s = GetState();
   std::pair<HWND, int> target;

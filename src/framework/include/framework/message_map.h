@@ -58,14 +58,16 @@ const MessageMapEntry* FindMessageEntry(const MessageMap* map, UINT message, WPA
 // LRESULT Handler(WPARAM, LPARAM)
 #define ON_MESSAGE(msg, memberFxn)                                                               \
   {static_cast<UINT>(msg), 0, 0, [](::fw::CWnd* self, WPARAM wParam, LPARAM lParam) -> LRESULT { \
-     return (static_cast<ThisClass*>(self)->*(memberFxn))(wParam, lParam);                       \
+     LRESULT (ThisClass::*handler)(WPARAM, LPARAM) = memberFxn;                                  \
+     return (static_cast<ThisClass*>(self)->*handler)(wParam, lParam);                           \
    }},
 
 // void Handler()
 #define ON_BN_CLICKED(ctrlId, memberFxn)              \
   {WM_COMMAND, BN_CLICKED, static_cast<UINT>(ctrlId), \
    [](::fw::CWnd* self, WPARAM, LPARAM) -> LRESULT {  \
-     (static_cast<ThisClass*>(self)->*(memberFxn))(); \
+     void (ThisClass::*handler)() = memberFxn;        \
+     (static_cast<ThisClass*>(self)->*handler)();     \
      return 0;                                        \
    }},
 

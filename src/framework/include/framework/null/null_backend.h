@@ -25,6 +25,8 @@ unsigned long long Now();  // milliseconds since Reset
 void AdvanceTime(unsigned long long ms);
 bool IsTimerRunning(HWND window, UINT_PTR id);
 std::optional<UINT> TimerPeriod(HWND window, UINT_PTR id);
+// Milliseconds until the timer next fires; nullopt when it is not running.
+std::optional<unsigned long long> TimerDueIn(HWND window, UINT_PTR id);
 
 // --- Hot keys ---------------------------------------------------------------------------
 // Delivers the key combination as WM_HOTKEY to the window that registered it; false when

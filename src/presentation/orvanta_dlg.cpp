@@ -1,0 +1,157 @@
+// COrvantaDlg: construction, the message map, start-up, the key filter and the end.
+#include "presentation/orvanta_dlg.h"
+
+#include "config/ini.h"
+#include "config/settings_keys.h"
+#include "framework/system.h"
+#include "presentation/slot_files.h"
+#include "ui/resource.h"
+
+namespace {
+
+// The Enter hot key's identifier: outside the range the two atom-derived ones can take
+// (atom values 0xC000..0xFFFF less 0xC000), inside the range applications may use.
+constexpr int kHotKeyEnterId = 0xBFFF;
+
+// The display edits of the standby and sensor rows 1 to 5.
+constexpr int kWaitEdits[kRingSize] = {IDC_WAIT_EDIT1, IDC_WAIT_EDIT2, IDC_WAIT_EDIT3,
+                                       IDC_WAIT_EDIT4, IDC_WAIT_EDIT5};
+constexpr int kPlayEdits[kRingSize] = {1021, 1022, 1023, 1024, 1025};
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(COrvantaDlg, fw::CDialog)
+ON_WM_PAINT()
+ON_WM_QUERYDRAGICON()
+ON_WM_DESTROY()
+ON_WM_HOTKEY()
+ON_MESSAGE(WM_PLAYBACK_EVENT, &COrvantaDlg::OnPlaybackEvent)
+ON_BN_CLICKED(IDC_START, &COrvantaDlg::StartPresentation)
+ON_WM_TIMER()
+ON_BN_CLICKED(1011, &COrvantaDlg::OnBrowse<1011>)
+ON_BN_CLICKED(1012, &COrvantaDlg::OnBrowse<1012>)
+ON_BN_CLICKED(1013, &COrvantaDlg::OnBrowse<1013>)
+ON_BN_CLICKED(1014, &COrvantaDlg::OnBrowse<1014>)
+ON_BN_CLICKED(1015, &COrvantaDlg::OnBrowse<1015>)
+ON_BN_CLICKED(1026, &COrvantaDlg::OnBrowse<1026>)
+ON_BN_CLICKED(1027, &COrvantaDlg::OnBrowse<1027>)
+ON_BN_CLICKED(1028, &COrvantaDlg::OnBrowse<1028>)
+ON_BN_CLICKED(1029, &COrvantaDlg::OnBrowse<1029>)
+ON_BN_CLICKED(1030, &COrvantaDlg::OnBrowse<1030>)
+ON_BN_CLICKED(1016, &COrvantaDlg::OnDelete<1016>)
+ON_BN_CLICKED(1017, &COrvantaDlg::OnDelete<1017>)
+ON_BN_CLICKED(1018, &COrvantaDlg::OnDelete<1018>)
+ON_BN_CLICKED(1019, &COrvantaDlg::OnDelete<1019>)
+ON_BN_CLICKED(1020, &COrvantaDlg::OnDelete<1020>)
+ON_BN_CLICKED(1031, &COrvantaDlg::OnDelete<1031>)
+ON_BN_CLICKED(1032, &COrvantaDlg::OnDelete<1032>)
+ON_BN_CLICKED(1033, &COrvantaDlg::OnDelete<1033>)
+ON_BN_CLICKED(1034, &COrvantaDlg::OnDelete<1034>)
+ON_BN_CLICKED(1035, &COrvantaDlg::OnDelete<1035>)
+ON_BN_CLICKED(IDC_SETTINGS, &COrvantaDlg::OnBnClickedSettings)
+END_MESSAGE_MAP()
+
+COrvantaDlg::COrvantaDlg(fw::CWnd* parent)
+    : CDialog(IDD_ORVANTA_DIALOG, parent),
+      m_hIcon(fw::LoadAppIcon()),
+      m_nHotKeyEnter(kHotKeyEnterId) {}
+
+COrvantaDlg::~COrvantaDlg() {
+  if (GetSafeHwnd() != nullptr) DestroyWindow();
+}
+
+void COrvantaDlg::DoDataExchange(fw::CDataExchange* dx) { CDialog::DoDataExchange(dx); }
+
+void COrvantaDlg::RegisterHotKeys() {
+  m_nHotKeyLeftBrace = fw::GlobalAddAtom(L"{") - 0xC000;
+  m_nHotKeyRightBrace = fw::GlobalAddAtom(L"}") - 0xC000;
+  if (!RegisterHotKey(m_nHotKeyLeftBrace, MOD_SHIFT, VK_OEM_4)) {
+    MessageBox(L"{被占用", L"信息提示", MB_OK);
+  }
+  if (!RegisterHotKey(m_nHotKeyRightBrace, MOD_SHIFT, VK_OEM_6)) {
+    MessageBox(L"}被占用", L"信息提示", MB_OK);
+  }
+  if (!RegisterHotKey(m_nHotKeyEnter, 0, VK_RETURN)) {
+    MessageBox(L"回车被占用", L"信息提示", MB_OK);
+  }
+}
+
+BOOL COrvantaDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  SetIcon(m_hIcon, TRUE);
+  SetIcon(m_hIcon, FALSE);
+  RegisterHotKeys();
+
+  // The slots (only those whose file is still there) and the timings.
+  CIni ini(settings::kConfigFilePath);
+  for (int i = 0; i < kRingSize; ++i) {
+    const std::wstring path = ini.GetString(settings::kSectionWaitList, settings::kSlotKeys[i]);
+    if (PathExists(path)) {
+      m_strWaitList[i] = path;
+      SetDlgItemText(kWaitEdits[i], GetFileNameFromPath(path).c_str());
+    }
+  }
+  for (int i = 0; i < kRingSize; ++i) {
+    const std::wstring path = ini.GetString(settings::kSectionPlayList, settings::kSlotKeys[i]);
+    if (PathExists(path)) {
+      m_strPlayList[i] = path;
+      SetDlgItemText(kPlayEdits[i], GetFileNameFromPath(path).c_str());
+    }
+  }
+  m_nWaitTime = ini.GetInt(settings::kSectionConfig, settings::kKeyWaitTime);
+  const int startPlay = ini.GetInt(settings::kSectionConfig, settings::kKeyStartPlay);
+  m_nResetComSecond = ini.GetInt(settings::kSectionConfig, settings::kKeyResetComSecond);
+  if (m_nResetComSecond < 1) m_nResetComSecond = 10;
+
+  m_dlgPlay.Create(IDD_PLAY, this);
+  m_dlgPlay.m_hOwnerWnd = GetSafeHwnd();
+
+  m_nDelayPlay = ini.GetInt(settings::kSectionConfig, settings::kKeyDelayPlay);
+  if (startPlay != 0) {
+    if (m_nDelayPlay == 0) {
+      StartPresentation();
+    } else {
+      SetTimer(TIMER_DELAYED_START, static_cast<UINT>(m_nDelayPlay) * 1000);
+    }
+  }
+  m_bSocket = ini.GetInt(settings::kSectionConfig, settings::kKeySocket);
+  SetUpPowerOff();
+  return TRUE;
+}
+
+BOOL COrvantaDlg::PreTranslateMessage(MSG* msg) {
+  // Enter, Esc and Space would press the start button, close the dialog or press the
+  // focused button; here they do nothing.
+  if (msg->message == WM_KEYDOWN &&
+      (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE || msg->wParam == VK_SPACE)) {
+    msg->wParam = 0;
+  }
+  return CDialog::PreTranslateMessage(msg);
+}
+
+void COrvantaDlg::OnPaint() { CDialog::OnPaint(); }
+
+HICON COrvantaDlg::OnQueryDragIcon() { return m_hIcon; }
+
+void COrvantaDlg::OnDestroy() {
+  CDialog::OnDestroy();
+  KillTimer(TIMER_DELAYED_START);
+  KillTimer(TIMER_PRESENCE_HOLD);
+  UnregisterHotKey(m_nHotKeyLeftBrace);
+  UnregisterHotKey(m_nHotKeyRightBrace);
+  UnregisterHotKey(m_nHotKeyEnter);
+  SaveSettings();
+}
+
+void COrvantaDlg::SaveSettings() {
+  CIni ini(settings::kConfigFilePath);
+  for (int i = 0; i < kRingSize; ++i) {
+    ini.WriteString(settings::kSectionWaitList, settings::kSlotKeys[i], m_strWaitList[i]);
+  }
+  for (int i = 0; i < kRingSize; ++i) {
+    ini.WriteString(settings::kSectionPlayList, settings::kSlotKeys[i], m_strPlayList[i]);
+  }
+  ini.WriteInt(m_nWaitTime, settings::kSectionConfig, settings::kKeyWaitTime);
+  ini.WriteInt(m_nResetComSecond, settings::kSectionConfig, settings::kKeyResetComSecond);
+  ini.WriteInt(m_nDelayPlay, settings::kSectionConfig, settings::kKeyDelayPlay);
+}

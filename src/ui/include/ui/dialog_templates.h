@@ -1,0 +1,15 @@
+// The program's dialog templates as data, shared by every window-layer backend.
+#pragma once
+
+#include "framework/dialog_template.h"
+
+namespace ui {
+
+const fw::DialogTemplate& MainDialogTemplate();     // 102
+const fw::DialogTemplate& SettingDialogTemplate();  // 131
+const fw::DialogTemplate& PlayDialogTemplate();     // 133
+
+// Registers the three with the window layer; called once at start-up (and by tests).
+void RegisterDialogTemplates();
+
+}  // namespace ui

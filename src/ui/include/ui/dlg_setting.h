@@ -1,0 +1,38 @@
+// CDlgSetting: the advanced settings dialog "高级设置". The timings go back to the main
+// dialog in memory when it closes; the automatic start and the two mode switches are
+// written at once, one value per click; the power-off hour when it is closed with its close
+// box; and its first button adds or removes the program's start-at-logon entry.
+#pragma once
+
+#include "framework/dialog.h"
+
+// Whether this run added the start-at-logon entry (not read from the system).
+extern int g_bAutoRunOn;
+
+class CDlgSetting : public fw::CDialog {
+ public:
+  explicit CDlgSetting(fw::CWnd* parent = nullptr);
+
+  BOOL OnInitDialog() override;
+
+  int m_nWaitTime = 0;
+  int m_nResetComSecond = 0;
+  int m_nDelayPlay = 0;
+  UINT m_nPowerOffHour = 0;
+
+ protected:
+  void DoDataExchange(fw::CDataExchange* dx) override;
+  void OnBnClickedAutoRun();
+  void OnBnClickedStartPlay();
+  void OnBnClickedStandalone();
+  void OnBnClickedSocket();
+  void OnBnClickedModeNone();
+  void OnBnClickedModeCentral();
+  void OnClose();
+
+  DECLARE_MESSAGE_MAP()
+};
+
+// The string the start-at-logon entry runs: the executable's full path, in double quotes
+// when it holds a space (unquoted, a path with spaces can start another program).
+std::wstring AutoRunCommandFor(const std::wstring& executablePath);

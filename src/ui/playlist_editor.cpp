@@ -1,0 +1,48 @@
+// COrvantaDlg: the playlist editor — choosing and clearing the clips of the ten slots.
+// Slots change in memory at once and take part in the rings at once; they are written to
+// the settings file when the dialog ends.
+#include "framework/file_dialog.h"
+#include "platform/process_paths.h"
+#include "presentation/orvanta_dlg.h"
+#include "ui/slot_buttons.h"
+
+const std::wstring g_strVideoFilter =
+    L"视频文件(*.avi;*.mp4;*.mov;*.mkv;*.mpg) |*.avi;*.mp4;*.mov;*.mkv;*.mpg;||";
+
+std::wstring GetFileNameFromPath(const std::wstring& path) {
+  const auto cut = path.rfind(fw::kPathSeparator);
+  return cut == std::wstring::npos ? path : path.substr(cut + 1);
+}
+
+namespace {
+
+// The current directory is saved in a buffer of this many characters.
+constexpr std::size_t kSavedDirectoryUnits = 500;
+
+}  // namespace
+
+void COrvantaDlg::OnBrowseSlot(int buttonId) {
+  const auto slot = ui::FindBrowseButton(buttonId);
+  if (!slot) return;
+  fw::CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_ENABLESIZING,
+                         g_strVideoFilter.c_str(), this);
+  // The file dialog may move the current directory; the settings file is found relative to
+  // it, so it is put back in every case.
+  std::wstring saved = platform::GetCurrentDir();
+  if (saved.size() >= kSavedDirectoryUnits) saved.resize(kSavedDirectoryUnits - 1);
+  dialog.m_initialDir = saved + fw::kPathSeparator + ui::RingFolderName(slot->ring);
+  if (dialog.DoModal() == IDOK) {
+    std::wstring* ring = slot->ring == ui::Ring::Standby ? m_strWaitList : m_strPlayList;
+    SetDlgItemText(slot->editId, dialog.GetFileName().c_str());
+    ring[slot->row] = dialog.GetPathName();
+  }
+  platform::SetCurrentDir(saved);
+}
+
+void COrvantaDlg::OnDeleteSlot(int buttonId) {
+  const auto slot = ui::FindDeleteButton(buttonId);
+  if (!slot) return;
+  std::wstring* ring = slot->ring == ui::Ring::Standby ? m_strWaitList : m_strPlayList;
+  SetDlgItemText(slot->editId, L"");
+  ring[slot->row].clear();
+}

@@ -1,0 +1,19 @@
+// COrvantaDlg: the settings button runs the advanced settings dialog and takes its timings
+// back, whichever way it was closed.
+#include "config/profile.h"
+#include "config/settings_keys.h"
+#include "presentation/orvanta_dlg.h"
+#include "ui/dlg_setting.h"
+
+void COrvantaDlg::OnBnClickedSettings() {
+  CDlgSetting dialog;
+  dialog.m_nPowerOffHour = static_cast<UINT>(profile::GetInt(
+      settings::kSectionConfig, settings::kKeyPowerOffHour, 0, settings::kConfigFilePath));
+  dialog.m_nWaitTime = m_nWaitTime;
+  dialog.m_nResetComSecond = m_nResetComSecond;
+  dialog.m_nDelayPlay = m_nDelayPlay;
+  dialog.DoModal();
+  m_nWaitTime = dialog.m_nWaitTime;
+  m_nResetComSecond = dialog.m_nResetComSecond;
+  m_nDelayPlay = dialog.m_nDelayPlay;
+}
