@@ -20,8 +20,14 @@ using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
 using WCHAR = wchar_t;
 
-constexpr BOOL TRUE = 1;
-constexpr BOOL FALSE = 0;
+// Macros, as in the Windows headers, so that GLib's own TRUE/FALSE (also guarded macros with
+// the same values) can be included before or after this header.
+#ifndef FALSE
+#define FALSE 0
+#endif
+#ifndef TRUE
+#define TRUE 1
+#endif
 constexpr int MAX_PATH = 260;
 
 struct POINT {
