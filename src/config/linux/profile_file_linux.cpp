@@ -17,6 +17,8 @@ namespace {
 
 using _FILE::FileHandle;
 
+std::atomic<MidWriteHook> g_midWriteHook{nullptr};
+
 FileHandle OpenFile(const std::string& path, int flags, mode_t mode = 0) {
   int fd = -1;
   do {
@@ -81,6 +83,8 @@ void SyncFolder(const std::string& folder) {
 
 }  // namespace
 
+void SetMidWriteHookForTesting(MidWriteHook hook) { g_midWriteHook.store(hook); }
+
 ReadResult ReadFileBytes(const std::string& path, std::string& bytes) {
   bytes.clear();
   const FileHandle handle = OpenFile(path, O_RDONLY);
@@ -116,7 +120,10 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view bytes) {
       // Only the superuser may give a file away; the writer then owns the new file.
     }
   }
-  ok = ok && WriteAll(Fd(temp), bytes) && fsync(Fd(temp)) == 0;
+  const std::size_t half = bytes.size() / 2;
+  ok = ok && WriteAll(Fd(temp), bytes.substr(0, half));
+  if (const MidWriteHook hook = g_midWriteHook.load()) hook();
+  ok = ok && WriteAll(Fd(temp), bytes.substr(half)) && fsync(Fd(temp)) == 0;
   ok = close(static_cast<int>(temp.Release())) == 0 && ok;
   ok = ok && rename(tempPath.c_str(), target.c_str()) == 0;
   if (!ok) {

@@ -17,4 +17,9 @@ ReadResult ReadFileBytes(const std::string& path, std::string& bytes);
 // its permissions. False, with path untouched, when path is a read-only file or anything fails.
 bool ReplaceFileAtomically(const std::string& path, std::string_view bytes);
 
+// Test seam: called when half of the new bytes have been written, so a test can end the
+// process there, as a crash or a power cut would. Null (the default) does nothing.
+using MidWriteHook = void (*)();
+void SetMidWriteHookForTesting(MidWriteHook hook);
+
 }  // namespace profile
