@@ -1,0 +1,54 @@
+// Linux, shipping builds only (ORV_REAL_POWER_OFF): asks logind on the system bus to power
+// the machine off, PowerOff(interactive = false). Whether the session may do so is polkit's
+// decision; there is no per-process privilege to enable.
+#ifndef ORV_REAL_POWER_OFF_BUILD
+#error "the real power-off is compiled only into shipping builds (ORV_REAL_POWER_OFF=ON)"
+#endif
+
+#include <memory>
+
+#include <gio/gio.h>
+
+#include "power_service_backend.h"
+
+namespace platform::detail {
+namespace {
+
+struct ObjectUnref {
+  void operator()(gpointer object) const { g_object_unref(object); }
+};
+struct VariantUnref {
+  void operator()(GVariant* variant) const { g_variant_unref(variant); }
+};
+struct ErrorFree {
+  void operator()(GError* error) const { g_error_free(error); }
+};
+
+class SystemPowerService final : public PowerService {
+ public:
+  void EnableShutdownPrivilege() override {}
+
+  // One synchronous attempt; a refusal (polkit, an inhibitor, no bus) is not repeated.
+  void RequestPowerOff() override {
+    GError* busFailure = nullptr;
+    std::unique_ptr<GDBusConnection, ObjectUnref> bus(
+        g_bus_get_sync(G_BUS_TYPE_SYSTEM, nullptr, &busFailure));
+    std::unique_ptr<GError, ErrorFree> busError(busFailure);
+    if (!bus) return;
+    GError* callFailure = nullptr;
+    std::unique_ptr<GVariant, VariantUnref> reply(g_dbus_connection_call_sync(
+        bus.get(), "org.freedesktop.login1", "/org/freedesktop/login1",
+        "org.freedesktop.login1.Manager", "PowerOff", g_variant_new("(b)", FALSE), nullptr,
+        G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &callFailure));
+    std::unique_ptr<GError, ErrorFree> callError(callFailure);
+  }
+};
+
+}  // namespace
+
+PowerService& BuildPowerService() {
+  static SystemPowerService service;
+  return service;
+}
+
+}  // namespace platform::detail

@@ -1,0 +1,71 @@
+// Windows, shipping builds only (ORV_REAL_POWER_OFF): enables the shutdown privilege of this
+// process and asks for a forced power-off with ExitWindowsEx.
+#ifndef ORV_REAL_POWER_OFF_BUILD
+#error "the real power-off is compiled only into shipping builds (ORV_REAL_POWER_OFF=ON)"
+#endif
+
+#include <utility>
+
+#include <windows.h>
+
+#include "power_service_backend.h"
+
+namespace platform::detail {
+namespace {
+
+// Owns one kernel handle.
+class Handle {
+ public:
+  Handle() = default;
+  Handle(Handle&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
+  Handle& operator=(Handle&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      handle_ = std::exchange(other.handle_, nullptr);
+    }
+    return *this;
+  }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  ~Handle() { Reset(); }
+
+  HANDLE* Receive() {
+    Reset();
+    return &handle_;
+  }
+  HANDLE get() const { return handle_; }
+
+ private:
+  void Reset() {
+    if (handle_ != nullptr) CloseHandle(std::exchange(handle_, nullptr));
+  }
+  HANDLE handle_ = nullptr;
+};
+
+class SystemPowerService final : public PowerService {
+ public:
+  // Results are not examined: a failure leaves the privilege as it was, and the power-off
+  // request that follows then fails on its own.
+  void EnableShutdownPrivilege() override {
+    Handle token;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ALL_ACCESS, token.Receive())) return;
+    TOKEN_PRIVILEGES privileges{};
+    privileges.PrivilegeCount = 1;
+    privileges.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
+    if (!LookupPrivilegeValueW(nullptr, L"SeShutdownPrivilege", &privileges.Privileges[0].Luid)) {
+      return;
+    }
+    AdjustTokenPrivileges(token.get(), FALSE, &privileges, 0, nullptr, nullptr);
+  }
+
+  void RequestPowerOff() override { ExitWindowsEx(EWX_POWEROFF | EWX_FORCE, 0); }
+};
+
+}  // namespace
+
+PowerService& BuildPowerService() {
+  static SystemPowerService service;
+  return service;
+}
+
+}  // namespace platform::detail
