@@ -2,6 +2,7 @@
 // showing, and destruction.
 #include "gtk_toplevel.h"
 
+#include "gtk_client_area.h"
 #include "gtk_cursor.h"
 #include "gtk_keyboard.h"
 #include "gtk_paint.h"
@@ -49,8 +50,7 @@ void CreateToplevelWidgets(WindowRecord* r, DWORD exStyle) {
   // After transient_for, which may have put the window in its owner's group.
   gtk_window_group_add_window(r->group, window);
 
-  r->fixed = gtk_fixed_new();
-  gtk_widget_set_size_request(r->fixed, r->rect.right - r->rect.left, r->rect.bottom - r->rect.top);
+  r->fixed = NewClientArea(r->rect.right - r->rect.left, r->rect.bottom - r->rect.top);
   gtk_container_add(GTK_CONTAINER(widget), r->fixed);
   gtk_widget_show(r->fixed);
 

@@ -1,0 +1,119 @@
+// A dialog template with one control of every kind, laid out in dialog units, and a dialog
+// class that records what reaches its message map.
+#pragma once
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "framework/dialog.h"
+#include "framework/dialog_template.h"
+
+namespace gtktest {
+
+constexpr UINT kTestDialogId = 901;
+constexpr UINT kPopupDialogId = 902;
+constexpr int kButtonGo = 30;
+constexpr int kButtonOther = 31;
+constexpr int kEditNumber = 10;
+constexpr int kEditText = 11;
+constexpr int kEditReadOnly = 12;
+constexpr int kRadioA = 20;
+constexpr int kRadioB = 21;
+constexpr int kCheck = 22;
+constexpr int kRadioC = 23;
+constexpr int kRadioD = 24;
+constexpr int kLabelLines = 40;
+constexpr int kLabelWrap = 41;
+constexpr int kGroup = 42;
+constexpr UINT WM_TEST_CUSTOM = WM_USER + 5;
+
+inline const fw::ControlTemplate kControls[] = {
+    {kButtonGo, fw::ControlKind::PushButton, L"开始", 10, 10, 50, 14,
+     BS_DEFPUSHBUTTON | WS_TABSTOP},
+    {kButtonOther, fw::ControlKind::PushButton, L"其他", 70, 10, 50, 14, WS_TABSTOP},
+    {kEditNumber, fw::ControlKind::Edit, L"", 10, 30, 40, 14, WS_BORDER | ES_NUMBER | WS_TABSTOP},
+    {kEditText, fw::ControlKind::Edit, L"", 60, 30, 60, 14, WS_BORDER | WS_TABSTOP},
+    {kEditReadOnly, fw::ControlKind::Edit, L"只读", 130, 30, 60, 14,
+     WS_BORDER | ES_READONLY | WS_TABSTOP},
+    {kGroup, fw::ControlKind::GroupBox, L"分组", 5, 50, 190, 38, 0},
+    {kRadioA, fw::ControlKind::RadioButton, L"甲", 10, 62, 40, 10,
+     BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP},
+    {kRadioB, fw::ControlKind::RadioButton, L"乙", 60, 62, 40, 10, BS_AUTORADIOBUTTON},
+    {kCheck, fw::ControlKind::CheckBox, L"选项", 110, 62, 50, 10,
+     BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP},
+    {kRadioC, fw::ControlKind::RadioButton, L"丙", 10, 74, 40, 10,
+     BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP},
+    {kRadioD, fw::ControlKind::RadioButton, L"丁", 60, 74, 40, 10, BS_AUTORADIOBUTTON},
+    {kLabelLines, fw::ControlKind::Static, L"第一行\n第二行", 10, 92, 80, 18, WS_GROUP},
+    {kLabelWrap, fw::ControlKind::Static, L"这是一段较长的说明文字，在宽度之内自动换行", 100, 92,
+     90, 26, 0},
+    {IDOK, fw::ControlKind::PushButton, L"确定", 80, 122, 50, 14, WS_TABSTOP},
+    {IDCANCEL, fw::ControlKind::PushButton, L"取消", 140, 122, 50, 14, WS_TABSTOP},
+};
+
+inline const fw::DialogTemplate kTemplate = {
+    kTestDialogId, L"布局测试",         200, 140,
+    L"MS Shell Dlg", 9,
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER | DS_SHELLFONT,
+    0,             kControls,          std::size(kControls)};
+
+// A borderless pop-up without controls, like the full-screen playback window.
+inline const fw::DialogTemplate kPopupTemplate = {
+    kPopupDialogId, L"", 316, 182, L"MS Shell Dlg", 8, WS_POPUP | DS_SHELLFONT, 0, nullptr, 0};
+
+class TestDialog : public fw::CDialog {
+ public:
+  explicit TestDialog(UINT templateId = kTestDialogId, CWnd* parent = nullptr)
+      : CDialog(templateId, parent) {}
+
+  int m_number = 7;
+  std::vector<std::wstring> events;
+  std::vector<std::thread::id> handlerThreads;
+  int endAfterTimers = 0;  // EndDialog(IDOK) once this many WM_TIMER have come (0: never)
+  bool filterDialogKeys = false;  // Enter, Esc and Space become key 0, as the main dialog does
+
+  BOOL PreTranslateMessage(MSG* msg) override {
+    if (filterDialogKeys && msg->message == WM_KEYDOWN &&
+        (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE || msg->wParam == VK_SPACE)) {
+      msg->wParam = 0;
+    }
+    return CDialog::PreTranslateMessage(msg);
+  }
+
+ protected:
+  void DoDataExchange(fw::CDataExchange* dx) override {
+    fw::DDX_Text(dx, kEditNumber, m_number);
+    fw::DDV_MinMaxInt(dx, m_number, 0, 1000);
+  }
+  void OnGo() { events.push_back(L"go"); }
+  void OnOther() { events.push_back(L"other"); }
+  void OnRadioA() { events.push_back(L"radioA"); }
+  void OnRadioB() { events.push_back(L"radioB"); }
+  void OnCheckClicked() { events.push_back(L"check"); }
+  void OnTimer(UINT_PTR id);
+  void OnHotKey(UINT id, UINT modifiers, UINT vk) {
+    events.push_back(L"hotkey" + std::to_wstring(id) + L":" + std::to_wstring(modifiers) + L":" +
+                     std::to_wstring(vk));
+  }
+  LRESULT OnCustom(WPARAM w, LPARAM l) {
+    events.push_back(L"custom" + std::to_wstring(w) + L":" + std::to_wstring(l));
+    handlerThreads.push_back(std::this_thread::get_id());
+    return static_cast<LRESULT>(w + 1);
+  }
+  void OnOK() override {
+    events.push_back(L"ok");
+    CDialog::OnOK();
+  }
+  void OnCancel() override {
+    events.push_back(L"cancel");
+    CDialog::OnCancel();
+  }
+
+  DECLARE_MESSAGE_MAP()
+};
+
+// Counts the events of one kind.
+int CountEvents(const TestDialog& dialog, const std::wstring& prefix);
+
+}  // namespace gtktest
