@@ -175,9 +175,12 @@ bool IniDocument::SetValue(std::wstring_view app, std::wstring_view key, std::ws
     content += value;
     return true;
   }
-  if (m_lines[lastFilled].ending.empty()) m_lines[lastFilled].ending = m_lineEnd;
+  // The new line ends like the line it follows, so it cannot join a following blank line
+  // into one line end ("\r" then "\n").
+  std::wstring& before = m_lines[lastFilled].ending;
+  if (before.empty()) before = m_lineEnd;
   m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(lastFilled + 1),
-                 Line{std::move(newLine), m_lineEnd});
+                 Line{std::move(newLine), before});
   return true;
 }
 

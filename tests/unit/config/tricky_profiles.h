@@ -100,6 +100,7 @@ inline const WriteCase kWriteCases[] = {
     {L"[s]\r\n\r\n", L"s", L"k", L"v", L"[s]\r\nk=v\r\n\r\n"},
     {L"[s]\nk=1", L"s", L"n", L"2", L"[s]\nk=1\nn=2\n"},
     {L"[s]\rk=1\r", L"s", L"n", L"2", L"[s]\rk=1\rn=2\r"},
+    {L"[s]\rk=1\n\n[t]\n", L"s", L"n", L"2", L"[s]\rk=1\nn=2\n\n[t]\n"},
     // A new section goes at the end, with the file's own line end.
     {L"[s]\r\nk=1\r\n", L"t", L"n", L"2", L"[s]\r\nk=1\r\n[t]\r\nn=2\r\n"},
     {L"[s]\r\nk=1", L"t", L"n", L"2", L"[s]\r\nk=1\r\n[t]\r\nn=2\r\n"},
