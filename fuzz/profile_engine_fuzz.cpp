@@ -1,5 +1,5 @@
 // Fuzzes the profile engine: decode arbitrary file bytes, write one key, encode, decode and
-// parse again. Nothing may crash, an untouched document must come back byte for byte, the
+// parse again. Nothing may crash, the text must survive encoding and decoding unchanged, the
 // written key must read back, and every other key must keep its value.
 #include <cstddef>
 #include <cstdint>
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string encoded;
   profile::EncodeText(document.Text(), decoded.encoding, legacy, encoded);
   const profile::IniDocument reread(profile::DecodeText(encoded, legacy).text);
-  Check(reread.Text() == document.Text() || written);
+  Check(reread.Text() == document.Text());
 
   if (written) {
     const auto read = reread.FindValue(app, key);
