@@ -25,6 +25,10 @@ gint RunModalGtkDialog(GtkDialog* dialog, GtkWindow* owner) {
   if (owner != nullptr) g_object_ref(owner);  // the owner may be destroyed meanwhile
   TrackModalWindow(window);
   gint response = GTK_RESPONSE_NONE;
+  // gtk_dialog_run only shows the window; without a window manager nothing would give it
+  // the keyboard focus (and presenting a hidden window only shows it).
+  gtk_widget_show(GTK_WIDGET(window));
+  gtk_window_present(window);
   {
     NestedLoopScope nested;
     response = gtk_dialog_run(dialog);

@@ -82,6 +82,9 @@ void ShowToplevel(WindowRecord* r, bool show, bool activate) {
 }
 
 void PresentToplevel(WindowRecord* r) {
+  // Presenting a hidden window would only show it: without a window manager the focus
+  // comes from presenting a shown one.
+  gtk_widget_show(r->widget);
   gtk_window_present_with_time(GTK_WINDOW(r->widget), GDK_CURRENT_TIME);
 }
 

@@ -263,6 +263,9 @@ std::uintptr_t GetNativeWindowId(HWND window) {
   GdkWindow* gdkWindow = gtk_widget_get_window(r->widget);
   if (gdkWindow == nullptr || !GDK_IS_X11_WINDOW(gdkWindow)) return 0;
   if (!gdk_window_ensure_native(gdkWindow)) return 0;
+  // The window must exist on the server before another connection (the media library's)
+  // uses its id.
+  gdk_display_sync(gdk_window_get_display(gdkWindow));
   return static_cast<std::uintptr_t>(GDK_WINDOW_XID(gdkWindow));
 }
 
