@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include <glib.h>
+
 namespace playback::detail {
 
 IdleDispatch::IdleDispatch(std::function<void()> run) : m_run(std::move(run)) {}
@@ -19,7 +21,7 @@ void IdleDispatch::Cancel() {
   m_source = 0;
 }
 
-gboolean IdleDispatch::OnIdle(gpointer self) {
+int IdleDispatch::OnIdle(void* self) {
   auto* dispatch = static_cast<IdleDispatch*>(self);
   {
     // Cleared before running: a request made while the function runs queues a new run.

@@ -5,8 +5,6 @@
 #include <functional>
 #include <mutex>
 
-#include <glib.h>
-
 namespace playback::detail {
 
 class IdleDispatch {
@@ -22,11 +20,13 @@ class IdleDispatch {
   void Cancel();
 
  private:
-  static gboolean OnIdle(gpointer self);
+  // A GSourceFunc, spelled without GLib's types so that GLib's TRUE and FALSE macros stay
+  // out of files that include this one.
+  static int OnIdle(void* self);
 
   std::function<void()> m_run;
   std::mutex m_mutex;
-  guint m_source = 0;  // the queued idle source, 0 when none
+  unsigned int m_source = 0;  // the queued idle source, 0 when none
 };
 
 }  // namespace playback::detail
