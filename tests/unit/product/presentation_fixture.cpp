@@ -25,12 +25,21 @@ std::string PresentationTest::StandardConfig(const std::string& configLines,
 
 void PresentationTest::OpenDialog(const std::string& config) {
   CloseDialog();
+  WriteConfig(config);
+  ReopenDialog();
+}
+
+void PresentationTest::ReopenDialog() {
+  CloseDialog();
   fw::null::Reset();
   playback::testing::ClearPlayerLog();
-  WriteConfig(config);
-  dlg = std::make_unique<COrvantaDlg>();
+  dlg = MakeDialog();
   app.m_pMainWnd = dlg.get();
   ASSERT_TRUE(dlg->Create(IDD_ORVANTA_DIALOG));
+}
+
+std::unique_ptr<COrvantaDlg> PresentationTest::MakeDialog() {
+  return std::make_unique<COrvantaDlg>();
 }
 
 void PresentationTest::CloseDialog() {

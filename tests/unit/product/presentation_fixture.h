@@ -21,7 +21,12 @@ class PresentationTest : public ProductTest {
                              const std::string& waitListLines = "");
   // Writes the settings and creates the main dialog (its initialisation runs).
   void OpenDialog(const std::string& config);
+  // Ends the main dialog (it saves its settings) and starts a new one on the settings file
+  // as it then is, as the next start of the program would.
+  void ReopenDialog();
   void CloseDialog();
+  // The main dialog object the two above create; a test may make a subclass that watches it.
+  virtual std::unique_ptr<COrvantaDlg> MakeDialog();
 
   void Start();
   void Trigger();
