@@ -2,10 +2,10 @@
 // dialog modally there and returns FALSE); gtk_main runs only when it returns TRUE. The
 // message loop is over before ExitInstance, so that threads still sending to the UI thread
 // (the remote-control listener, stopped in ExitInstance) are released instead of waiting.
-#include <gtk/gtk.h>
-
 #include <cstdio>
 #include <cstdlib>
+
+#include <gtk/gtk.h>
 
 #include "framework/app.h"
 #include "framework/gtk/gtk_backend.h"

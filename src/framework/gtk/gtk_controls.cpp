@@ -34,8 +34,8 @@ void OnButtonClicked(GtkButton* button, gpointer data) {
 // ES_NUMBER: typed text must be digits only.
 void OnNumberInsertText(GtkEditable* editable, gchar* text, gint length, gint*, gpointer) {
   if (g_programmatic > 0) return;
-  const std::size_t n = length < 0 ? std::char_traits<char>::length(text)
-                                   : static_cast<std::size_t>(length);
+  const std::size_t n =
+      length < 0 ? std::char_traits<char>::length(text) : static_cast<std::size_t>(length);
   for (std::size_t i = 0; i < n; ++i) {
     if (text[i] < '0' || text[i] > '9') {
       g_signal_stop_emission_by_name(editable, "insert-text");
@@ -218,8 +218,7 @@ UINT GetControlCheck(const WindowRecord* c) {
   if (c->controlKind != ControlKind::CheckBox && c->controlKind != ControlKind::RadioButton) {
     return BST_UNCHECKED;
   }
-  return gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(c->widget)) ? BST_CHECKED
-                                                                     : BST_UNCHECKED;
+  return gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(c->widget)) ? BST_CHECKED : BST_UNCHECKED;
 }
 
 void PressControl(WindowRecord* c) {

@@ -1,8 +1,8 @@
 // GTK backend: base units of a dialog font measured with Pango, and dialog units to pixels.
-#include <gtk/gtk.h>
-
 #include <array>
 #include <cwctype>
+
+#include <gtk/gtk.h>
 
 #include "framework/gtk/dialog_units.h"
 #include "platform/utf8.h"

@@ -23,7 +23,8 @@ INT_PTR CFileDialog::DoModal() {
   for (const gtk::FileFilterSpec& spec : gtk::ParseFileFilter(m_filter)) {
     GtkFileFilter* filter = gtk_file_filter_new();
     gtk_file_filter_set_name(filter, spec.name.c_str());
-    for (const std::string& pattern : spec.patterns) gtk_file_filter_add_pattern(filter, pattern.c_str());
+    for (const std::string& pattern : spec.patterns)
+      gtk_file_filter_add_pattern(filter, pattern.c_str());
     gtk_file_chooser_add_filter(chooser, filter);  // takes the floating reference
   }
   if (!m_initialDir.empty()) {

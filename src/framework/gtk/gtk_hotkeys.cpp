@@ -6,11 +6,11 @@
 // found synchronously (BadAccess, trapped) and leaves nothing grabbed.
 #include "gtk_hotkeys.h"
 
-#include <X11/XKBlib.h>
-#include <X11/keysym.h>
-
 #include <algorithm>
 #include <vector>
+
+#include <X11/XKBlib.h>
+#include <X11/keysym.h>
 
 #include "framework/gtk/key_map.h"
 #include "framework/messages.h"
@@ -32,9 +32,9 @@ struct HotKey {
   bool grabbed;
 };
 
-std::vector<HotKey> g_hotKeys;                 // UI thread
-std::vector<GtkWindow*> g_modalWindows;        // UI thread
-bool g_returnReleased = false;                 // the Enter grabs are released just now
+std::vector<HotKey> g_hotKeys;           // UI thread
+std::vector<GtkWindow*> g_modalWindows;  // UI thread
+bool g_returnReleased = false;           // the Enter grabs are released just now
 bool g_filterInstalled = false;
 
 unsigned int XModifiersOf(UINT modifiers) {
@@ -149,8 +149,7 @@ void ReleaseHotKeysOf(WindowRecord* record) {
 
 void TrackModalWindow(GtkWindow* window) {
   g_modalWindows.push_back(window);
-  g_signal_connect(window, "notify::has-toplevel-focus", G_CALLBACK(&OnModalFocusChanged),
-                   nullptr);
+  g_signal_connect(window, "notify::has-toplevel-focus", G_CALLBACK(&OnModalFocusChanged), nullptr);
   UpdateReturnGrab();
 }
 
@@ -182,7 +181,8 @@ BOOL CWnd::RegisterHotKey(int id, UINT modifiers, UINT virtualKey) {
 
   gtk::HotKey hk{r, id, mods, virtualKey, gtk::XModifiersOf(mods), {keycode}, false};
   if (virtualKey == VK_RETURN) {
-    if (const KeyCode keypad = XKeysymToKeycode(display, XK_KP_Enter)) hk.keycodes.push_back(keypad);
+    if (const KeyCode keypad = XKeysymToKeycode(display, XK_KP_Enter))
+      hk.keycodes.push_back(keypad);
   }
   if (!gtk::GrabHotKey(hk)) return FALSE;
   if (virtualKey == VK_RETURN && gtk::g_returnReleased) gtk::UngrabHotKey(hk);
@@ -201,7 +201,8 @@ BOOL CWnd::UnregisterHotKey(int id) {
       found = true;
     }
   }
-  std::erase_if(gtk::g_hotKeys, [&](const gtk::HotKey& hk) { return hk.window == r && hk.id == id; });
+  std::erase_if(gtk::g_hotKeys,
+                [&](const gtk::HotKey& hk) { return hk.window == r && hk.id == id; });
   return found ? TRUE : FALSE;
 }
 

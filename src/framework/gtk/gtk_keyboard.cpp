@@ -17,8 +17,8 @@ UINT VirtualKeyOf(GtkWidget* window, const GdkEventKey* event) {
   guint unshifted = 0;
   GdkKeymap* keymap = gdk_keymap_get_for_display(gtk_widget_get_display(window));
   if (gdk_keymap_translate_keyboard_state(keymap, event->hardware_keycode,
-                                          static_cast<GdkModifierType>(0), event->group,
-                                          &unshifted, nullptr, nullptr, nullptr)) {
+                                          static_cast<GdkModifierType>(0), event->group, &unshifted,
+                                          nullptr, nullptr, nullptr)) {
     if (const UINT vk = KeyvalToVirtualKey(unshifted)) return vk;
   }
   return KeyvalToVirtualKey(event->keyval);

@@ -1,7 +1,7 @@
 // GTK backend: the real message box, a GtkMessageDialog with one OK button.
-#include <gtk/gtk.h>
-
 #include <cstdio>
+
+#include <gtk/gtk.h>
 
 #include "framework/detail/backend_message_box.h"
 #include "gtk_modal.h"

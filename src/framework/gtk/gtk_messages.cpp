@@ -2,14 +2,14 @@
 // thread through g_idle_add and a condition the sender waits on; ending the message loop
 // releases every waiting sender (g_main_context_invoke is not used: after the loop has
 // quit it runs the function on the calling thread).
-#include <glib.h>
-
 #include <condition_variable>
 #include <list>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
+
+#include <glib.h>
 
 #include "framework/gtk/gtk_backend.h"
 #include "framework/messages.h"

@@ -4,11 +4,11 @@
 // client message; the first instance shows and presents the window itself.
 #include "gtk_running_instance.h"
 
-#include <X11/Xatom.h>
-#include <unistd.h>
-
 #include <string>
 #include <vector>
+
+#include <X11/Xatom.h>
+#include <unistd.h>
 
 #include "framework/system.h"
 #include "gtk_window_record.h"

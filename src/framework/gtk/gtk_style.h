@@ -3,9 +3,9 @@
 // theme makes them taller, so they would overlap); message boxes keep the theme's style.
 #pragma once
 
-#include <gtk/gtk.h>
-
 #include <string>
+
+#include <gtk/gtk.h>
 
 namespace fw::gtk {
 

@@ -1,11 +1,11 @@
 // GTK backend: screen size, global atoms, the application icon, common controls.
-#include <gtk/gtk.h>
-
 #include <algorithm>
 #include <cwctype>
 #include <map>
 #include <mutex>
 #include <string>
+
+#include <gtk/gtk.h>
 
 #include "framework/system.h"
 

@@ -2,11 +2,11 @@
 // through the window's dispatch; setting a running timer's id again restarts it.
 #include "gtk_timers.h"
 
-#include <glib.h>
-
 #include <algorithm>
 #include <map>
 #include <tuple>
+
+#include <glib.h>
 
 namespace fw::gtk {
 namespace {
@@ -68,8 +68,9 @@ UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapseMs) {
   if (r == nullptr) return 0;
   const gtk::TimerKey key{r, id};
   gtk::Remove(key);
-  const guint source = g_timeout_add_full(G_PRIORITY_DEFAULT, std::max(elapseMs, gtk::kShortestPeriodMs),
-                                          &gtk::OnTimeout, new gtk::TimerKey(key), &gtk::DeleteKey);
+  const guint source =
+      g_timeout_add_full(G_PRIORITY_DEFAULT, std::max(elapseMs, gtk::kShortestPeriodMs),
+                         &gtk::OnTimeout, new gtk::TimerKey(key), &gtk::DeleteKey);
   gtk::Timers()[key] = source;
   return id != 0 ? id : 1;
 }

@@ -44,8 +44,8 @@ void CreateToplevelWidgets(WindowRecord* r, DWORD exStyle) {
     gtk_window_set_skip_taskbar_hint(window, (exStyle & WS_EX_APPWINDOW) ? FALSE : TRUE);
   }
   if (r->style & DS_CENTER) {
-    gtk_window_set_position(window, r->parent != nullptr ? GTK_WIN_POS_CENTER_ON_PARENT
-                                                         : GTK_WIN_POS_CENTER);
+    gtk_window_set_position(
+        window, r->parent != nullptr ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
   }
   // After transient_for, which may have put the window in its owner's group.
   gtk_window_group_add_window(r->group, window);
@@ -58,6 +58,9 @@ void CreateToplevelWidgets(WindowRecord* r, DWORD exStyle) {
   g_signal_connect(widget, "delete-event", G_CALLBACK(&OnDeleteEvent), r);
   g_signal_connect(widget, "draw", G_CALLBACK(&OnToplevelDraw), r);
   g_signal_connect_after(widget, "realize", G_CALLBACK(&OnRealizeApplyCursor), nullptr);
+  // A hidden window exists on the X server too, with its title, so that another instance of
+  // the program can find it.
+  gtk_widget_realize(widget);
 }
 
 void MoveToplevel(WindowRecord* r, int x, int y, int width, int height) {

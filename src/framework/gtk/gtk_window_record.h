@@ -2,10 +2,10 @@
 // dispatch to the window objects with the deferred visibility of child windows.
 #pragma once
 
-#include <gtk/gtk.h>
-
 #include <string>
 #include <vector>
+
+#include <gtk/gtk.h>
 
 #include "framework/dialog_template.h"
 #include "framework/gtk/dialog_units.h"
@@ -21,10 +21,10 @@ enum class RecordKind {
 
 struct WindowRecord {
   RecordKind kind = RecordKind::Toplevel;
-  CWnd* object = nullptr;        // null for dialog controls
-  GtkWidget* widget = nullptr;   // GtkWindow, the control's widget or the drawing area
-  GtkWidget* fixed = nullptr;    // toplevels: the content the children are placed on
-  WindowRecord* parent = nullptr;  // children and controls: the parent; toplevels: the owner
+  CWnd* object = nullptr;           // null for dialog controls
+  GtkWidget* widget = nullptr;      // GtkWindow, the control's widget or the drawing area
+  GtkWidget* fixed = nullptr;       // toplevels: the content the children are placed on
+  WindowRecord* parent = nullptr;   // children and controls: the parent; toplevels: the owner
   GtkWindowGroup* group = nullptr;  // toplevels: a group of their own, so that one modal
                                     // window's grab never blocks the others
 

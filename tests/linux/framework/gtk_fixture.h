@@ -2,10 +2,10 @@
 // and message boxes recorded unless a test wants the real ones.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "framework/dialog_template.h"
 #include "framework/message_box.h"

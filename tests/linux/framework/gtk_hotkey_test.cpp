@@ -41,7 +41,8 @@ class HotKeys : public GtkBackendTest {
   // True when a fresh client can grab the combination in every lock variant: we hold none.
   bool FreeForOthers(unsigned long keysym, unsigned int modifiers) {
     XConnection probe;
-    const bool free = probe.GrabKey(keysym, modifiers, {0, kLockMask, kMod2Mask, kLockMask | kMod2Mask});
+    const bool free =
+        probe.GrabKey(keysym, modifiers, {0, kLockMask, kMod2Mask, kLockMask | kMod2Mask});
     if (free) probe.UngrabKey(keysym, modifiers, {0, kLockMask, kMod2Mask, kLockMask | kMod2Mask});
     return free;
   }
@@ -151,7 +152,11 @@ TEST_F(HotKeys, EnterReachesOurOwnModalDialogWhileItHasTheFocusAndIsTheHotKeyAga
   }};
   g_timeout_add(20, &ModalScript::Tick, &script);
   const guint safety = g_timeout_add(
-      5000, [](gpointer d) -> gboolean { static_cast<TestDialog*>(d)->EndDialog(-5); return G_SOURCE_REMOVE; },
+      5000,
+      [](gpointer d) -> gboolean {
+        static_cast<TestDialog*>(d)->EndDialog(-5);
+        return G_SOURCE_REMOVE;
+      },
       &modal);
   EXPECT_EQ(modal.DoModal(), IDOK);
   g_source_remove(safety);
@@ -197,7 +202,8 @@ TEST_F(HotKeys, EnterClosesOurRealMessageBoxWhileTheEnterHotKeyIsRegistered) {
     return true;
   }};
   g_timeout_add(20, &ModalScript::Tick, &script);
-  EXPECT_EQ(dlg.MessageBox(L"至少得在第一行添加待机视频", L"提示", MB_OK | MB_ICONEXCLAMATION), IDOK);
+  EXPECT_EQ(dlg.MessageBox(L"至少得在第一行添加待机视频", L"提示", MB_OK | MB_ICONEXCLAMATION),
+            IDOK);
   EXPECT_TRUE(ownerDisabled);
   EXPECT_TRUE(released);
   // The compact style of our dialogs does not reach message boxes.

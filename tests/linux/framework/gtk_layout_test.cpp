@@ -38,8 +38,8 @@ TEST(DialogUnits, ConvertLikeWindowsWithRounding) {
     int du;
     int x;
     int y;
-  } cases[] = {{0, 0, 0}, {4, 7, 8}, {10, 18, 19}, {14, 25, 26}, {50, 88, 94}, {200, 350, 375},
-               {140, 245, 263}};
+  } cases[] = {{0, 0, 0},    {4, 7, 8},       {10, 18, 19},   {14, 25, 26},
+               {50, 88, 94}, {200, 350, 375}, {140, 245, 263}};
   for (const Case& c : cases) {
     EXPECT_EQ(fw::gtk::DialogUnitsToPixelsX(c.du, base), c.x) << c.du;
     EXPECT_EQ(fw::gtk::DialogUnitsToPixelsY(c.du, base), c.y) << c.du;

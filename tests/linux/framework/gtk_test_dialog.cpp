@@ -23,8 +23,9 @@ void TestDialog::OnTimer(UINT_PTR id) {
 }
 
 int CountEvents(const TestDialog& dialog, const std::wstring& prefix) {
-  return static_cast<int>(std::count_if(dialog.events.begin(), dialog.events.end(),
-                                        [&](const std::wstring& e) { return e.starts_with(prefix); }));
+  return static_cast<int>(
+      std::count_if(dialog.events.begin(), dialog.events.end(),
+                    [&](const std::wstring& e) { return e.starts_with(prefix); }));
 }
 
 }  // namespace gtktest

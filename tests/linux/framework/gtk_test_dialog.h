@@ -53,10 +53,16 @@ inline const fw::ControlTemplate kControls[] = {
 };
 
 inline const fw::DialogTemplate kTemplate = {
-    kTestDialogId, L"布局测试",         200, 140,
-    L"MS Shell Dlg", 9,
+    kTestDialogId,
+    L"布局测试",
+    200,
+    140,
+    L"MS Shell Dlg",
+    9,
     WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER | DS_SHELLFONT,
-    0,             kControls,          std::size(kControls)};
+    0,
+    kControls,
+    std::size(kControls)};
 
 // A borderless pop-up without controls, like the full-screen playback window.
 inline const fw::DialogTemplate kPopupTemplate = {
@@ -70,7 +76,7 @@ class TestDialog : public fw::CDialog {
   int m_number = 7;
   std::vector<std::wstring> events;
   std::vector<std::thread::id> handlerThreads;
-  int endAfterTimers = 0;  // EndDialog(IDOK) once this many WM_TIMER have come (0: never)
+  int endAfterTimers = 0;         // EndDialog(IDOK) once this many WM_TIMER have come (0: never)
   bool filterDialogKeys = false;  // Enter, Esc and Space become key 0, as the main dialog does
 
   BOOL PreTranslateMessage(MSG* msg) override {

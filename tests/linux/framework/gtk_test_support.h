@@ -3,12 +3,12 @@
 // of the test's own.
 #pragma once
 
-#include <gtk/gtk.h>
-
 #include <chrono>
 #include <functional>
 #include <initializer_list>
 #include <string>
+
+#include <gtk/gtk.h>
 
 #include "framework/types.h"
 

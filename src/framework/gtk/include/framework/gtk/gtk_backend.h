@@ -2,9 +2,9 @@
 // reached the screen, and the state of the UI thread's message loop.
 #pragma once
 
-#include <gtk/gtk.h>
-
 #include <cstddef>
+
+#include <gtk/gtk.h>
 
 #include "framework/gtk/dialog_units.h"
 #include "framework/types.h"
