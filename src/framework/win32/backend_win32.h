@@ -3,7 +3,6 @@
 #pragma once
 
 #include <functional>
-#include <vector>
 
 #include "framework/types.h"
 #include "framework/wnd.h"
@@ -29,12 +28,13 @@ LRESULT DispatchNative(CWnd* object, HWND hwnd, UINT message, WPARAM wParam, LPA
 // with 0 without running a handler. True when this message was answered so.
 bool RefuseLateCrossThreadSend(UINT message);
 
-// Native state of a window of ours, dropped when the window is gone.
+// A modal dialog's run: what EndDialog tells DoModal.
 struct ModalRun {
   bool ended = false;
   INT_PTR result = IDCANCEL;
   HWND disabledOwner = nullptr;  // re-enabled when the dialog ends
 };
+// Native state of a window of ours (its hot keys, its modal run), dropped with the window.
 void RememberHotKey(HWND hwnd, int id);
 void ForgetHotKey(HWND hwnd, int id);
 void SetModalRun(HWND hwnd, ModalRun* run);
@@ -80,7 +80,7 @@ bool UiLoopEnded();
 bool AppLoopRunning();
 
 // The owner a modal window gets: the parent's top-level window, else the application's
-// main window (never the dialog itself).
-HWND ModalOwner(CWnd* parent, HWND self);
+// main window (null when neither has a window).
+HWND ModalOwner(CWnd* parent);
 
 }  // namespace fw::win32

@@ -86,7 +86,7 @@ void ReenableOwner(ModalRun& run) {
 
 }  // namespace
 
-HWND ModalOwner(CWnd* parent, HWND self) {
+HWND ModalOwner(CWnd* parent) {
   HWND owner = parent != nullptr ? parent->GetSafeHwnd() : nullptr;
   if (owner == nullptr) {
     // Like the framework this layer is modelled on: a modal window without a parent
@@ -94,7 +94,7 @@ HWND ModalOwner(CWnd* parent, HWND self) {
     CWnd* main = AfxGetMainWnd();
     owner = main != nullptr ? main->GetSafeHwnd() : nullptr;
   }
-  if (owner == nullptr || owner == self || !::IsWindow(owner)) return nullptr;
+  if (owner == nullptr || !::IsWindow(owner)) return nullptr;
   return ::GetAncestor(owner, GA_ROOT);
 }
 
@@ -114,7 +114,7 @@ INT_PTR CDialog::DoModal() {
   const DialogTemplate* t = FindDialogTemplate(m_nIDTemplate);
   if (t == nullptr || m_hWnd != nullptr) return -1;
   win32::ModalRun run;
-  const HWND owner = win32::ModalOwner(m_pParentWnd, nullptr);
+  const HWND owner = win32::ModalOwner(m_pParentWnd);
   if (owner != nullptr && ::IsWindowEnabled(owner)) {
     ::EnableWindow(owner, FALSE);
     run.disabledOwner = owner;

@@ -35,7 +35,7 @@ INT_PTR CFileDialog::DoModal() {
 
   OPENFILENAMEW ofn{};
   ofn.lStructSize = sizeof(ofn);
-  ofn.hwndOwner = win32::ModalOwner(Parent(), nullptr);
+  ofn.hwndOwner = win32::ModalOwner(Parent());
   ofn.hInstance = win32::ModuleInstance();
   ofn.lpstrFilter = Filter().empty() ? nullptr : filter.c_str();
   ofn.nFilterIndex = 1;

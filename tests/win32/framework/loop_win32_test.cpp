@@ -217,6 +217,52 @@ TEST_F(Win32Framework, ChildVisibilityChangesWithinAHandlerReachTheScreenOnlyAsA
   EXPECT_FALSE(surface.IsWindowVisible());
 }
 
+TEST_F(Win32Framework, ModalRunInsideAHandlerAppliesTheChangesOfItsOwnHandlers) {
+  WinTestDialog dlg;
+  ASSERT_TRUE(dlg.Create(kWinDialogId));
+  dlg.ShowWindow(SW_SHOW);
+  SurfaceWnd surface;
+  ASSERT_TRUE(surface.Create(nullptr, L"PlayCtrl", WS_CHILD | WS_VISIBLE, RECT{0, 0, 100, 100},
+                             &dlg, kSurfaceId));
+  const auto shownNatively = [&] {
+    return (::GetWindowLongPtrW(surface.GetSafeHwnd(), GWL_STYLE) & WS_VISIBLE) != 0;
+  };
+  // The outer handler hides the surface, then runs a modal dialog: the hide is on screen
+  // before the modal loop starts, and what the modal's own handlers change is on screen
+  // when they return, long before the outer handler does.
+  bool hiddenWhenModalStarted = false;
+  bool shownInsideModal = false;
+  INT_PTR modalResult = 0;
+  WinTestDialog modal(kWinDialogId, &dlg);
+  modal.onInit = [&](WinTestDialog& d) {
+    hiddenWhenModalStarted = !shownNatively();
+    d.SetTimer(1, 10);
+    d.SetTimer(9, 5000);
+  };
+  modal.onTimer = [&](WinTestDialog& d, UINT_PTR id) {
+    if (id == 1 && !surface.IsWindowVisible()) {
+      surface.ShowWindow(SW_SHOW);
+    } else if (id == 1) {
+      shownInsideModal = shownNatively();
+      d.EndDialog(1);
+    } else if (id == 9) {
+      d.EndDialog(-9);
+    }
+  };
+  dlg.onTimer = [&](WinTestDialog& d, UINT_PTR id) {
+    if (id != 4) return;
+    d.KillTimer(4);
+    surface.ShowWindow(SW_HIDE);
+    modalResult = modal.DoModal();
+  };
+  dlg.SetTimer(4, 10);
+  ASSERT_TRUE(Pump([&] { return modalResult != 0; }));
+  EXPECT_EQ(modalResult, 1);
+  EXPECT_TRUE(hiddenWhenModalStarted);
+  EXPECT_TRUE(shownInsideModal);
+  EXPECT_EQ(surface.showMessages, (std::vector<bool>{true, false, true}));
+}
+
 TEST_F(Win32Framework, EraseHandlerPaintsTheRealSurface) {
   WinTestDialog dlg;
   ASSERT_TRUE(dlg.Create(kWinDialogId));
