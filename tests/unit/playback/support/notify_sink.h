@@ -1,5 +1,5 @@
-// A headless window (null window backend) that records the player notifications it gets,
-// standing in for the playback window in the player tests.
+// A top-level window that records the player notifications it gets, standing in for the
+// playback window in the player tests (headless with the null window backend).
 #pragma once
 
 #include <functional>
@@ -12,7 +12,9 @@ namespace playback::testing {
 
 class NotifySink : public fw::CWnd {
  public:
-  NotifySink() { Create(nullptr, L"NotifySink", WS_POPUP, RECT{0, 0, 64, 64}, nullptr, 0); }
+  explicit NotifySink(DWORD style = WS_POPUP, RECT rect = RECT{0, 0, 64, 64}) {
+    Create(nullptr, L"NotifySink", style, rect, nullptr, 0);
+  }
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == WM_PLAYER_NOTIFY) {

@@ -1,0 +1,79 @@
+// The player drawing into a real video child window of the platform's window layer (GTK
+// on X, or Win32 under Wine): each clip's colour shows in the middle of the window while it
+// plays and stays after its end, and the end reaches the notify window through the window
+// layer's message loop. Built by tests/linux/playback and tests/win32/playback.
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "framework/wnd.h"
+#include "playback/av_player.h"
+#include "support/notify_sink.h"
+#include "support/test_clips.h"
+#include "support/window_test_support.h"
+
+namespace {
+
+using playback::testing::CentreColour;
+using playback::testing::ClipPath;
+using playback::testing::NotifySink;
+using namespace std::chrono_literals;
+
+// Whether the colour is the clip's pure colour after video compression and conversion:
+// the clip's channels high, the others low.
+bool Looks(unsigned long rgb, unsigned long pure) {
+  for (int shift : {16, 8, 0}) {
+    const unsigned long got = (rgb >> shift) & 0xFF;
+    const unsigned long want = (pure >> shift) & 0xFF;
+    if (want >= 0x80 ? got < 0x60 : got > 0x40) return false;
+  }
+  return true;
+}
+
+constexpr unsigned long kGreen = 0x008000;  // long.mpg
+constexpr unsigned long kBlue = 0x0000FF;   // short.mp4
+
+class PlayerInWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(playback::testing::InitDisplay()) << "needs a display";
+    // Away from the screen's corner: video drawn anywhere but inside our window misses.
+    window.emplace(WS_POPUP | WS_VISIBLE, RECT{400, 300, 720, 540});
+    ASSERT_NE(window->GetSafeHwnd(), nullptr);
+    ASSERT_TRUE(video.Create(nullptr, L"PlayCtrl", WS_CHILD | WS_VISIBLE, RECT{0, 0, 320, 240},
+                             &*window, 30000));
+    ASSERT_TRUE(player.Init());
+    player.SetHWND(video.GetSafeHwnd(), window->GetSafeHwnd());
+    player.Volume(20);
+  }
+
+  void TearDown() override { player.Stop(); }
+
+  bool RunUntil(const std::function<bool()>& done) {
+    return playback::testing::RunUntil(done, 30s);
+  }
+  bool Shows(unsigned long colour) {
+    return RunUntil([&] { return Looks(CentreColour(video.GetSafeHwnd()), colour); });
+  }
+
+  std::optional<NotifySink> window;  // made in SetUp, once the display is ready
+  fw::CWnd video;
+  CAVPlayer player;
+};
+
+TEST_F(PlayerInWindowTest, TheClipShowsInTheVideoWindowAndItsEndReachesTheNotifyWindow) {
+  ASSERT_TRUE(player.OpenFile(ClipPath(L"long.mpg").c_str(), 1));
+  EXPECT_TRUE(Shows(kGreen)) << std::hex << CentreColour(video.GetSafeHwnd());
+
+  ASSERT_TRUE(player.OpenFile(ClipPath(L"short.mp4").c_str(), 1));
+  ASSERT_TRUE(RunUntil([&] { return window->EndsOfMedia() == 1; }));
+  EXPECT_EQ(player.GetPlayState(), PS_ENDED);
+  EXPECT_TRUE(Looks(CentreColour(video.GetSafeHwnd()), kBlue))
+      << "the last picture stays up: " << std::hex << CentreColour(video.GetSafeHwnd());
+  EXPECT_EQ(window->received, std::vector<WPARAM>{PN_END_OF_MEDIA});
+}
+
+}  // namespace
