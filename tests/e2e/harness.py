@@ -1,0 +1,353 @@
+"""End-to-end harness: the real Orvanta program on a virtual X display.
+
+Linux: the native build under Xvfb. Windows: the mingw build under Wine (the prefix prepared by
+scripts/wine-setup.sh). Clips are solid colours made by ffmpeg, so the centre pixel of the
+playback window tells which clip is on screen. Keys and clicks are sent with xdotool, remote
+commands as real UDP datagrams on loopback. Every wait polls observable state with a timeout.
+"""
+
+import os
+import shutil
+import socket
+import subprocess
+import tempfile
+import time
+
+COLOURS = {
+    "red": (255, 0, 0),
+    "lime": (0, 255, 0),
+    "blue": (0, 0, 255),
+    "yellow": (255, 255, 0),
+    "magenta": (255, 0, 255),
+    "cyan": (0, 255, 255),
+    "white": (255, 255, 255),
+}
+BLACK = (0, 0, 0)
+MAIN_TITLE = "播放器设置"
+REMOTE_PORT = 9004
+
+
+class E2EError(AssertionError):
+    pass
+
+
+def run(cmd, timeout=30, check=True, **kw):
+    result = subprocess.run(cmd, capture_output=True, timeout=timeout, **kw)
+    if check and result.returncode != 0:
+        raise E2EError("%s failed (%d): %s" % (cmd[0], result.returncode, result.stderr.decode(errors="replace")))
+    return result
+
+
+def wait_until(predicate, timeout, what, interval=0.1):
+    deadline = time.monotonic() + timeout
+    last = None
+    while time.monotonic() < deadline:
+        last = predicate()
+        if last:
+            return last
+        time.sleep(interval)
+    raise E2EError("timed out after %.1f s waiting for %s (last: %r)" % (timeout, what, last))
+
+
+def make_clips(cache_dir, seconds=2.0):
+    """One MPEG-1 clip per colour (plays with mpv and with Wine's DirectShow)."""
+    os.makedirs(cache_dir, exist_ok=True)
+    clips = {}
+    for name in COLOURS:
+        for length, suffix in ((seconds, ""), (30.0, "-long")):
+            path = os.path.join(cache_dir, "%s%s.mpg" % (name, suffix))
+            if not os.path.exists(path):
+                run(["ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error", "-y",
+                     "-f", "lavfi", "-i", "color=c=%s:s=320x240:r=25:d=%s" % (name, length),
+                     "-f", "lavfi", "-i", "anullsrc=r=44100:cl=mono", "-t", str(length),
+                     "-c:v", "mpeg1video", "-q:v", "2", "-c:a", "mp2", "-b:a", "64k", path], timeout=120)
+            clips[name + suffix] = path
+    return clips
+
+
+def classify(rgb, tolerance=60):
+    if rgb is None:
+        return None
+    if all(c <= 24 for c in rgb):
+        return "black"
+    best, distance = None, None
+    for name, ref in COLOURS.items():
+        d = max(abs(a - b) for a, b in zip(rgb, ref))
+        if distance is None or d < distance:
+            best, distance = name, d
+    return best if distance <= tolerance else "other%r" % (rgb,)
+
+
+class X:
+    """X display helpers (xdotool, xwininfo, xwd)."""
+
+    @staticmethod
+    def search(name=None, visible=True, pid=None):
+        cmd = ["xdotool", "search"]
+        if visible:
+            cmd.append("--onlyvisible")
+        if pid is not None:
+            cmd += ["--pid", str(pid)]
+        if name is not None:
+            cmd += ["--name", name]
+        else:
+            cmd += ["--name", ""]
+        result = run(cmd, check=False, timeout=10)
+        return [int(w) for w in result.stdout.split()]
+
+    @staticmethod
+    def root():
+        out = run(["xwininfo", "-root"], timeout=10).stdout.decode(errors="replace")
+        for line in out.splitlines():
+            if "Window id:" in line:
+                return int(line.split("Window id:")[1].split()[0], 16)
+        return None
+
+    @staticmethod
+    def geometry(window):
+        result = run(["xwininfo", "-id", str(window)], check=False, timeout=10)
+        info = {}
+        for line in result.stdout.decode(errors="replace").splitlines():
+            line = line.strip()
+            for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height", "Map State"):
+                if line.startswith(key + ":"):
+                    info[key] = line.split(":", 1)[1].strip()
+        if "Width" not in info:
+            return None
+        return (int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"]),
+                int(info["Width"]), int(info["Height"]), info.get("Map State"))
+
+    @staticmethod
+    def pixel(window, x, y):
+        xwd = subprocess.run(["xwd", "-id", str(window), "-silent"], capture_output=True, timeout=15)
+        if xwd.returncode != 0 or not xwd.stdout:
+            return None
+        conv = subprocess.run(["convert", "xwd:-", "-crop", "1x1+%d+%d" % (x, y), "-depth", "8", "rgb:-"],
+                              input=xwd.stdout, capture_output=True, timeout=15)
+        if conv.returncode != 0 or len(conv.stdout) < 3:
+            return None
+        return tuple(conv.stdout[:3])
+
+    @staticmethod
+    def screenshot(window, path):
+        xwd = subprocess.run(["xwd", "-id", str(window), "-silent"], capture_output=True, timeout=15)
+        if xwd.returncode == 0:
+            subprocess.run(["convert", "xwd:-", path], input=xwd.stdout, timeout=15)
+
+    @staticmethod
+    def key(window, *keys):
+        run(["xdotool", "key", "--window", str(window)] + list(keys), timeout=10)
+
+    @staticmethod
+    def key_focused(*keys):
+        run(["xdotool", "key"] + list(keys), timeout=10)
+
+    @staticmethod
+    def click(window, x, y):
+        run(["xdotool", "mousemove", "--window", str(window), str(x), str(y), "click", "1"], timeout=10)
+
+    @staticmethod
+    def close(window):
+        run(["xdotool", "windowclose", str(window)], check=False, timeout=10)
+
+
+class Kiosk:
+    """One installed copy of the program in a scratch folder, and its process."""
+
+    def __init__(self, target, ship_dir, work_root, clips, artifacts):
+        self.target = target
+        self.ship_dir = ship_dir
+        self.clips = clips
+        self.artifacts = artifacts
+        self.root = tempfile.mkdtemp(prefix="orvanta-e2e-", dir=work_root)
+        self.app_dir = os.path.join(self.root, "kiosk dir")  # a space in the path, on purpose
+        shutil.copytree(ship_dir, self.app_dir)
+        self.runtime_dir = os.path.join(self.root, "runtime")
+        os.makedirs(self.runtime_dir, mode=0o700)
+        self.config_home = os.path.join(self.root, "config-home")
+        self.marker = os.path.join(self.root, "power-off-marker")
+        self.process = None
+
+    # -- settings --------------------------------------------------------------------------
+    def clip_path(self, name):
+        """The clip's path as the program sees it (a Windows path under Wine)."""
+        src = self.clips[name]
+        dst = os.path.join(self.app_dir, "待机视频", os.path.basename(src))
+        if not os.path.exists(dst):
+            shutil.copy(src, dst)
+        if self.target == "windows":
+            return "Z:" + dst.replace("/", "\\")
+        return dst
+
+    def write_config(self, wait=(), play=(), **config):
+        lines = ["[WaitList]"]
+        keys = ["one", "two", "three", "four", "five"]
+        for i, name in enumerate(wait):
+            if name:
+                lines.append("%s=%s" % (keys[i], self.clip_path(name)))
+        lines.append("[PlayList]")
+        for i, name in enumerate(play):
+            if name:
+                lines.append("%s=%s" % (keys[i], self.clip_path(name)))
+        lines.append("[config]")
+        defaults = {"WaitTime": 3, "ResetComSecond": 2, "StartPlay": 1, "DelayPlay": 0, "ControlMode": 0,
+                    "PlayVolume": 50}
+        defaults.update(config)
+        for key, value in defaults.items():
+            if value is not None:
+                lines.append("%s=%s" % (key, value))
+        text = "\r\n".join(lines) + "\r\n"
+        path = os.path.join(self.app_dir, "Bin", "config.ini")
+        # UTF-8 with a byte-order mark reads as UTF-8 with both profile engines.
+        with open(path, "wb") as f:
+            f.write(b"\xef\xbb\xbf" + text.encode("utf-8"))
+
+    def config_value(self, key, section="config"):
+        path = os.path.join(self.app_dir, "Bin", "config.ini")
+        with open(path, "rb") as f:
+            data = f.read()
+        if data.startswith(b"\xff\xfe"):
+            text = data[2:].decode("utf-16-le")
+        else:
+            text = data.decode("utf-8-sig", errors="replace")
+        current = None
+        for line in text.splitlines():
+            line = line.strip()
+            if line.startswith("[") and line.endswith("]"):
+                current = line[1:-1].strip().lower()
+            elif "=" in line and current == section.lower():
+                k, v = line.split("=", 1)
+                if k.strip().lower() == key.lower():
+                    return v.strip()
+        return None
+
+    # -- process ---------------------------------------------------------------------------
+    def env(self):
+        env = dict(os.environ)
+        env["XDG_RUNTIME_DIR"] = self.runtime_dir
+        env["XDG_CONFIG_HOME"] = self.config_home
+        env["GSETTINGS_BACKEND"] = "memory"
+        env["NO_AT_BRIDGE"] = "1"
+        env["ORV_POWER_OFF_MARKER"] = self.marker
+        return env
+
+    def command(self):
+        if self.target == "windows":
+            return ["wine", os.path.join(self.app_dir, "Orvanta.exe")]
+        return [os.path.join(self.app_dir, "Orvanta")]
+
+    def start(self, cwd=None):
+        self.process = self.spawn(cwd)
+        return self.process
+
+    def spawn(self, cwd=None):
+        log = open(os.path.join(self.root, "program-%d.log" % time.monotonic_ns()), "wb")
+        return subprocess.Popen(self.command(), cwd=cwd or self.root, env=self.env(), stdout=log,
+                                stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
+
+    def running(self):
+        return self.process is not None and self.process.poll() is None
+
+    def stop(self):
+        if self.process is None:
+            return
+        if self.process.poll() is None:
+            main = self.find_main(timeout=0, must=False)
+            if main:
+                X.close(main)
+                try:
+                    self.process.wait(timeout=10)
+                except subprocess.TimeoutExpired:
+                    pass
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait(timeout=10)
+        self.process = None
+
+    def cleanup(self):
+        self.stop()
+        shutil.rmtree(self.root, ignore_errors=True)
+
+    # -- windows ---------------------------------------------------------------------------
+    def find_main(self, timeout=20, must=True):
+        def look():
+            for w in X.search("^%s$" % MAIN_TITLE):
+                g = X.geometry(w)
+                if g and g[4] == "IsViewable" and g[2] > 100:
+                    return w
+            return None
+        if timeout == 0:
+            return look()
+        try:
+            return wait_until(look, timeout, "the main dialog")
+        except E2EError:
+            if must:
+                raise
+            return None
+
+    def find_window(self, title, timeout=20):
+        def look():
+            for w in X.search("^%s$" % title):
+                g = X.geometry(w)
+                if g and g[4] == "IsViewable":
+                    return w
+            return None
+        return wait_until(look, timeout, "window %r" % title)
+
+    def find_playback(self, timeout=20):
+        width, height = [int(v) for v in run(["xdotool", "getdisplaygeometry"]).stdout.split()]
+
+        root = X.root()
+
+        def look():
+            for w in X.search(None):
+                g = X.geometry(w)
+                if w != root and g and g[4] == "IsViewable" and g[:4] == (0, 0, width, height):
+                    return w
+            return None
+        return wait_until(look, timeout, "the full-screen playback window")
+
+    def playback_visible(self):
+        width, height = [int(v) for v in run(["xdotool", "getdisplaygeometry"]).stdout.split()]
+        root = X.root()
+        for w in X.search(None):
+            g = X.geometry(w)
+            if w != root and g and g[4] == "IsViewable" and g[:4] == (0, 0, width, height):
+                return True
+        return False
+
+    def centre_colour(self, window):
+        g = X.geometry(window)
+        if g is None:
+            return None
+        return classify(X.pixel(window, g[2] // 2, g[3] // 2))
+
+    def wait_colour(self, window, colour, timeout=15):
+        return wait_until(lambda: self.centre_colour(window) == colour, timeout,
+                          "%s on screen (now %s)" % (colour, self.centre_colour(window)))
+
+    def wait_colour_sequence(self, window, expected, timeout=30):
+        """The distinct colours seen in order, ignoring black gaps, until `expected` is seen."""
+        seen = []
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            c = self.centre_colour(window)
+            if c and c != "black" and (not seen or seen[-1] != c):
+                seen.append(c)
+                if seen[-len(expected):] == list(expected):
+                    return seen
+            time.sleep(0.05)
+        raise E2EError("colour sequence %r not seen; saw %r" % (expected, seen))
+
+    def shot(self, window, name):
+        if self.artifacts:
+            os.makedirs(self.artifacts, exist_ok=True)
+            X.screenshot(window, os.path.join(self.artifacts, "%s-%s.png" % (self.target, name)))
+
+    # -- input -----------------------------------------------------------------------------
+    def press(self, window, *keys):
+        X.key(window, *keys)
+
+    def send_udp(self, text):
+        with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as s:
+            s.sendto(text.encode() if isinstance(text, str) else text, ("127.0.0.1", REMOTE_PORT))
