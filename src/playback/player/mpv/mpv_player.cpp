@@ -26,6 +26,7 @@ namespace playback::detail {
 namespace {
 
 constexpr std::uint64_t kEofReachedObserver = 1;
+constexpr std::uint64_t kVideoOutputObserver = 2;
 
 class MpvPlayer final : public PlayerBackend {
  public:
@@ -129,6 +130,9 @@ class MpvPlayer final : public PlayerBackend {
       return false;
     }
     mpv_observe_property(m_core.get(), kEofReachedObserver, "eof-reached", MPV_FORMAT_FLAG);
+    if (m_window != 0) {
+      mpv_observe_property(m_core.get(), kVideoOutputObserver, "current-vo", MPV_FORMAT_STRING);
+    }
     mpv_set_wakeup_callback(
         m_core.get(), [](void* dispatch) { static_cast<IdleDispatch*>(dispatch)->Request(); },
         &m_wakeup);
@@ -174,6 +178,7 @@ class MpvPlayer final : public PlayerBackend {
     m_wakeup.Cancel();
     m_core.reset();
     m_started = false;
+    m_videoOutputChosen = false;
     m_entry = 0;
     m_startedEntry = 0;
     if (m_status.phase != Phase::kIdle) m_status = {Phase::kStopped, false};
@@ -235,12 +240,27 @@ class MpvPlayer final : public PlayerBackend {
           break;
         case MPV_EVENT_PROPERTY_CHANGE:
           if (event->reply_userdata == kEofReachedObserver) checkEnd = true;
+          if (event->reply_userdata == kVideoOutputObserver) {
+            OnVideoOutput(*static_cast<mpv_event_property*>(event->data));
+          }
           break;
         default:
           break;
       }
     }
     if (checkEnd) CheckEnd();
+  }
+
+  // The first video output that started is kept for good: trying gpu again each time the
+  // output restarts (after Stop) would cost its failed start every time. Hardware decoding
+  // only pays with gpu; elsewhere its probing only slows every file down.
+  void OnVideoOutput(const mpv_event_property& property) {
+    if (m_videoOutputChosen || property.format != MPV_FORMAT_STRING) return;
+    const char* name = *static_cast<const char* const*>(property.data);
+    if (name == nullptr || *name == '\0') return;
+    m_videoOutputChosen = true;
+    mpv_set_property_string(m_core.get(), "vo", name);
+    if (std::string(name) != "gpu") mpv_set_property_string(m_core.get(), "hwdec", "no");
   }
 
   void OnEndFile(const mpv_event_end_file& end) {
@@ -298,7 +318,8 @@ class MpvPlayer final : public PlayerBackend {
   std::int64_t m_startedEntry = 0;  // the entry mpv has started and not ended
   IdleDispatch m_wakeup;
   MpvHandle m_core;
-  bool m_started = false;  // m_core initialised and delivering events
+  bool m_started = false;            // m_core initialised and delivering events
+  bool m_videoOutputChosen = false;  // the video output that worked is kept
 };
 
 }  // namespace

@@ -74,6 +74,11 @@ TEST_F(PlayerInWindowTest, TheClipShowsInTheVideoWindowAndItsEndReachesTheNotify
   EXPECT_TRUE(Looks(CentreColour(video.GetSafeHwnd()), kBlue))
       << "the last picture stays up: " << std::hex << CentreColour(video.GetSafeHwnd());
   EXPECT_EQ(window->received, std::vector<WPARAM>{PN_END_OF_MEDIA});
+
+  // Stopping ends the video output; the next file brings it back.
+  player.Stop();
+  ASSERT_TRUE(player.OpenFile(ClipPath(L"long.mpg").c_str(), 1));
+  EXPECT_TRUE(Shows(kGreen)) << std::hex << CentreColour(video.GetSafeHwnd());
 }
 
 }  // namespace
