@@ -7,6 +7,8 @@ packages=(
   # build, both targets
   cmake ninja-build g++ pkg-config g++-mingw-w64-x86-64-posix mingw-w64-tools
   googletest libgtk-3-dev libmpv-dev libx11-dev
+  # real key presses and clicks in the GTK window-layer tests (XTest)
+  libxtst-dev
   # fuzzing
   clang libclang-rt-14-dev
   # running and testing: virtual display, Wine, key presses, screenshots, clips

@@ -19,6 +19,17 @@ gboolean OnDeleteEvent(GtkWidget* widget, GdkEvent*, gpointer data) {
   return TRUE;  // our objects decide whether the window goes
 }
 
+// Owned windows stay above their owner, as on Windows (the full-screen playback window above
+// the main dialog that owns it). A window manager keeps transient windows above their parent
+// itself; without one, raising the owner must not bury them.
+void RaiseOwnedWindows(WindowRecord* owner) {
+  for (WindowRecord* r : LiveRecords()) {
+    if (r->kind != RecordKind::Toplevel || r->parent != owner || !r->visible) continue;
+    if (GdkWindow* window = gtk_widget_get_window(r->widget)) gdk_window_raise(window);
+    RaiseOwnedWindows(r);
+  }
+}
+
 }  // namespace
 
 bool DisplayReady() { return gdk_display_get_default() != nullptr; }
@@ -89,6 +100,8 @@ void PresentToplevel(WindowRecord* r) {
   // comes from presenting a shown one.
   gtk_widget_show(r->widget);
   gtk_window_present_with_time(GTK_WINDOW(r->widget), GDK_CURRENT_TIME);
+  RaiseOwnedWindows(r);
+  gdk_display_flush(gtk_widget_get_display(r->widget));
 }
 
 void DestroyToplevelWidgets(WindowRecord* r) {

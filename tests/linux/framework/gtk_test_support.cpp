@@ -133,6 +133,21 @@ XConnection::Geometry XConnection::GeometryOf(unsigned long window) {
   return g;
 }
 
+int XConnection::StackPosition(unsigned long window) {
+  ::Window root = 0;
+  ::Window parent = 0;
+  ::Window* children = nullptr;
+  unsigned int count = 0;
+  int position = -1;
+  if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) {
+    for (unsigned int i = 0; i < count; ++i) {
+      if (children[i] == window) position = static_cast<int>(i);
+    }
+    if (children != nullptr) XFree(children);
+  }
+  return position;
+}
+
 unsigned long XConnection::PixelAt(unsigned long window, int x, int y) {
   XImage* image = XGetImage(display_, window, x, y, 1, 1, AllPlanes, ZPixmap);
   if (image == nullptr) return 0xFFFFFFFF;

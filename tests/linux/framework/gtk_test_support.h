@@ -53,6 +53,8 @@ class XConnection {
     unsigned long parent;
   };
   Geometry GeometryOf(unsigned long window);
+  // The window's place among the root window's children, bottom first (-1: not one).
+  int StackPosition(unsigned long window);
   // The pixel at (x, y) of an X window, as 0xRRGGBB.
   unsigned long PixelAt(unsigned long window, int x, int y);
 

@@ -43,6 +43,7 @@ class Player : public TestDialog {
  public:
   Player() : TestDialog(kPopupDialogId) {}
   Surface surface;
+  unsigned long idInsideInit = 0;
   bool paintOwnBackground = true;
   BOOL visibleInsideHandler = TRUE;
 
@@ -50,6 +51,8 @@ class Player : public TestDialog {
   BOOL OnInitDialog() override {
     TestDialog::OnInitDialog();
     surface.Create(nullptr, L"PlayCtrl", WS_CHILD | WS_VISIBLE, RECT{0, 0, 100, 100}, this, 30000);
+    // The media player takes the id here, before anything is on screen.
+    idInsideInit = fw::GetNativeWindowId(surface.GetSafeHwnd());
     MoveWindow(0, 0, 320, 200, TRUE);
     surface.MoveWindow(20, 20, 200, 120, TRUE);
     return TRUE;
@@ -132,6 +135,7 @@ TEST_F(Windows, ChildWindowIsANativeXWindowInsideItsParent) {
   const unsigned long parent = fw::GetNativeWindowId(player.GetSafeHwnd());
   ASSERT_NE(child, 0u);
   ASSERT_NE(parent, 0u);
+  EXPECT_EQ(player.idInsideInit, child);
   EXPECT_NE(child, parent);
   XConnection x;
   EXPECT_EQ(x.GeometryOf(child).parent, parent);
@@ -222,6 +226,21 @@ TEST_F(Windows, ShowCursorKeepsACounterAndBlanksOurWindowsBelowZero) {
   EXPECT_EQ(fw::ShowCursor(TRUE), 0);
   EXPECT_FALSE(blank(window));
   EXPECT_FALSE(blank(surface));
+}
+
+TEST_F(Windows, OwnedPopupsStayAboveTheirOwnerWhenTheOwnerComesForward) {
+  TestDialog owner;
+  ASSERT_TRUE(owner.Create(kTestDialogId));
+  Player player;
+  ASSERT_TRUE(player.Create(kPopupDialogId, &owner));
+  player.ShowWindow(SW_SHOW);  // the presentation starts before the main dialog shows
+  owner.ShowWindow(SW_SHOW);
+  XConnection x;
+  const unsigned long ownerId = fw::GetNativeWindowId(owner.GetSafeHwnd());
+  const unsigned long playerId = fw::GetNativeWindowId(player.GetSafeHwnd());
+  EXPECT_GT(x.StackPosition(playerId), x.StackPosition(ownerId));
+  owner.SetForegroundWindow();
+  EXPECT_GT(x.StackPosition(playerId), x.StackPosition(ownerId));
 }
 
 TEST_F(Windows, DestroyTakesChildrenAndOwnedPopupsFirstAndStaleHandlesAreRejected) {
