@@ -228,6 +228,26 @@ TEST_F(Windows, ShowCursorKeepsACounterAndBlanksOurWindowsBelowZero) {
   EXPECT_FALSE(blank(surface));
 }
 
+TEST_F(Windows, AtomsAndTheApplicationIcon) {
+  const ATOM left = fw::GlobalAddAtom(L"{");
+  const ATOM right = fw::GlobalAddAtom(L"}");
+  EXPECT_GE(left, 0xC000);
+  EXPECT_GE(right, 0xC000);
+  EXPECT_NE(left, right);
+  EXPECT_EQ(fw::GlobalAddAtom(L"{"), left);
+  EXPECT_EQ(fw::GlobalAddAtom(L"Orvanta.Atom"), fw::GlobalAddAtom(L"ORVANTA.atom"));  // any case
+
+  const HICON icon = fw::LoadAppIcon();
+  ASSERT_NE(icon, nullptr);
+  TestDialog dlg;
+  ASSERT_TRUE(dlg.Create(kTestDialogId));
+  dlg.SetIcon(icon, TRUE);
+  dlg.SetIcon(icon, FALSE);
+  EXPECT_EQ(
+      static_cast<void*>(gtk_window_get_icon(GTK_WINDOW(fw::gtk::WidgetOf(dlg.GetSafeHwnd())))),
+      static_cast<void*>(icon));
+}
+
 TEST_F(Windows, OwnedPopupsStayAboveTheirOwnerWhenTheOwnerComesForward) {
   TestDialog owner;
   ASSERT_TRUE(owner.Create(kTestDialogId));
