@@ -92,7 +92,9 @@ void FilterGraph::Stop() {
 
 void FilterGraph::SeekTo(double seconds, bool run) {
   if (!m_control || !m_seeking) return;
-  LONGLONG position = std::llround(std::clamp(seconds, 0.0, Duration()) * kUnitsPerSecond);
+  const double duration = Duration();  // 0 when the file does not tell
+  const double target = std::max(0.0, duration > 0 ? std::min(seconds, duration) : seconds);
+  LONGLONG position = std::llround(target * kUnitsPerSecond);
   m_control->Stop();
   m_seeking->SetPositions(&position, AM_SEEKING_AbsolutePositioning, nullptr,
                           AM_SEEKING_NoPositioning);
