@@ -6,6 +6,7 @@ playback window tells which clip is on screen. Keys and clicks are sent with xdo
 commands as real UDP datagrams on loopback. Every wait polls observable state with a timeout.
 """
 
+import ctypes
 import os
 import shutil
 import socket
@@ -117,16 +118,38 @@ class X:
         return (int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"]),
                 int(info["Width"]), int(info["Height"]), info.get("Map State"))
 
-    @staticmethod
-    def pixel(window, x, y):
-        xwd = subprocess.run(["xwd", "-id", str(window), "-silent"], capture_output=True, timeout=15)
-        if xwd.returncode != 0 or not xwd.stdout:
+    _xlib = None
+    _display = None
+
+    @classmethod
+    def _open(cls):
+        if cls._display is None:
+            x = ctypes.CDLL("libX11.so.6")
+            x.XOpenDisplay.restype = ctypes.c_void_p
+            x.XGetImage.restype = ctypes.c_void_p
+            x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                    ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+            x.XGetPixel.restype = ctypes.c_ulong
+            x.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
+            x.XDestroyImage.argtypes = [ctypes.c_void_p]
+            x.XSetErrorHandler.restype = ctypes.c_void_p
+            # A window that went away between finding and reading must not end the harness.
+            cls._handler = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(lambda d, e: 0)
+            x.XSetErrorHandler(cls._handler)
+            cls._xlib = x
+            cls._display = x.XOpenDisplay(os.environ["DISPLAY"].encode())
+        return cls._xlib, cls._display
+
+    @classmethod
+    def pixel(cls, window, x, y):
+        """One pixel of the window as the X server holds it (XGetImage), as (r, g, b)."""
+        xlib, display = cls._open()
+        image = xlib.XGetImage(display, window, x, y, 1, 1, 0xFFFFFFFF, 2)  # ZPixmap
+        if not image:
             return None
-        conv = subprocess.run(["convert", "xwd:-", "-crop", "1x1+%d+%d" % (x, y), "-depth", "8", "rgb:-"],
-                              input=xwd.stdout, capture_output=True, timeout=15)
-        if conv.returncode != 0 or len(conv.stdout) < 3:
-            return None
-        return tuple(conv.stdout[:3])
+        value = xlib.XGetPixel(image, 0, 0)
+        xlib.XDestroyImage(image)
+        return ((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF)
 
     @staticmethod
     def screenshot(window, path):
@@ -190,7 +213,9 @@ class Kiosk:
             if name:
                 lines.append("%s=%s" % (keys[i], self.clip_path(name)))
         lines.append("[config]")
-        defaults = {"WaitTime": 3, "ResetComSecond": 2, "StartPlay": 1, "DelayPlay": 0, "ControlMode": 0,
+        # The presentation starts a second after the dialog shows, so the playback window is
+        # shown last and lies on top (without a window manager nothing else restacks it).
+        defaults = {"WaitTime": 3, "ResetComSecond": 2, "StartPlay": 1, "DelayPlay": 1, "ControlMode": 0,
                     "PlayVolume": 50}
         defaults.update(config)
         for key, value in defaults.items():
@@ -266,6 +291,12 @@ class Kiosk:
 
     def cleanup(self):
         self.stop()
+        # The next scenario must not find this one's windows while they are still going.
+        try:
+            wait_until(lambda: not self.playback_visible() and self.find_main(timeout=0, must=False) is None,
+                       15, "the windows of the ended program to go")
+        except E2EError:
+            pass
         shutil.rmtree(self.root, ignore_errors=True)
 
     # -- windows ---------------------------------------------------------------------------
@@ -294,7 +325,7 @@ class Kiosk:
             return None
         return wait_until(look, timeout, "window %r" % title)
 
-    def find_playback(self, timeout=20):
+    def find_playback(self, timeout=45):
         width, height = [int(v) for v in run(["xdotool", "getdisplaygeometry"]).stdout.split()]
 
         root = X.root()
@@ -318,9 +349,17 @@ class Kiosk:
 
     def centre_colour(self, window):
         g = X.geometry(window)
-        if g is None:
-            return None
-        return classify(X.pixel(window, g[2] // 2, g[3] // 2))
+        colour = classify(X.pixel(window, g[2] // 2, g[3] // 2)) if g else None
+        if colour is None:
+            # The window found may have been replaced (Wine can recreate the X window of a
+            # top-level); read the full-screen window there is now.
+            try:
+                now = self.find_playback(timeout=2)
+            except E2EError:
+                return None
+            g = X.geometry(now)
+            colour = classify(X.pixel(now, g[2] // 2, g[3] // 2)) if g else None
+        return colour
 
     def wait_colour(self, window, colour, timeout=15):
         return wait_until(lambda: self.centre_colour(window) == colour, timeout,

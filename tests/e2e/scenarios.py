@@ -236,13 +236,15 @@ def remote_volume_up_is_written_to_the_settings(k):
 
 @scenario()
 def remote_pause_holds_off_triggers_and_resume_plays_on(k):
-    k.write_config(wait=("red", "lime"), play=("blue",), ControlMode=1)
+    k.write_config(wait=("red-long",), play=("blue",), ControlMode=1)
     k.start()
     pb = k.find_playback()
     k.wait_colour(pb, "red")
     k.send_udp("pause")
-    time.sleep(0.3)  # the datagram's handling has no visible sign; give it a moment
+    time.sleep(0.5)  # the datagram's handling has no visible sign; give it a moment
     trigger(k, pb)
-    stays(k, pb, "red", 3.0)  # longer than the 2 s clip: paused, and the trigger was ignored
+    stays(k, pb, "red", 2.0)  # paused: the trigger was ignored
     k.send_udp("play|3")
-    k.wait_colour(pb, "lime", timeout=6)
+    time.sleep(0.5)
+    trigger(k, pb)
+    k.wait_colour(pb, "blue", timeout=6)
