@@ -21,9 +21,9 @@
 
 #include "framework/native_window.h"
 #include "framework/wnd.h"
+#include "gtk_test_support.h"
 #include "mpv_cli.h"
 #include "playback/av_player.h"
-#include "screen_probe.h"
 
 namespace {
 
@@ -50,6 +50,23 @@ bool Looks(unsigned long rgb, unsigned long pure) {
 }
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// The centre pixel of a window of fixed size, read back from the X server.
+class CentreProbe {
+ public:
+  explicit CentreProbe(unsigned long window) : m_window(window) {
+    const gtktest::XConnection::Geometry g = m_x.GeometryOf(window);
+    m_x0 = g.width / 2;
+    m_y0 = g.height / 2;
+  }
+  unsigned long Read() { return m_x.PixelAt(m_window, m_x0, m_y0); }
+
+ private:
+  gtktest::XConnection m_x;
+  unsigned long m_window;
+  int m_x0 = 0;
+  int m_y0 = 0;
+};
 
 // Runs the GLib loop (our player's wakeups, the window layer's messages) for a moment.
 void Pump() {
@@ -87,9 +104,8 @@ struct Summary {
 };
 
 // Time from `start` until the window shows the colour.
-double UntilShows(bench::ScreenProbe& probe, unsigned long window, unsigned long colour,
-                  Clock::time_point start) {
-  if (!PumpUntil([&] { return Looks(probe.Centre(window), colour); }, 10s)) return -1;
+double UntilShows(CentreProbe& probe, unsigned long colour, Clock::time_point start) {
+  if (!PumpUntil([&] { return Looks(probe.Read(), colour); }, 10s)) return -1;
   return Ms(Clock::now() - start);
 }
 
@@ -126,8 +142,7 @@ class NotifyWindow : public fw::CWnd {
 };
 
 void OurPlayer(fw::CWnd& window, fw::CWnd& video, int switches, int chained) {
-  bench::ScreenProbe probe;
-  const unsigned long xid = fw::GetNativeWindowId(video.GetSafeHwnd());
+  CentreProbe probe(fw::GetNativeWindowId(video.GetSafeHwnd()));
   CAVPlayer player;
   player.Init();
   player.SetHWND(video.GetSafeHwnd(), window.GetSafeHwnd());
@@ -140,7 +155,7 @@ void OurPlayer(fw::CWnd& window, fw::CWnd& video, int switches, int chained) {
     const bool red = i % 2 == 0;
     const auto start = Clock::now();
     player.OpenFile(WideClip(red ? "red-10s.mp4" : "blue-10s.mp4").c_str(), 1);
-    const double ms = UntilShows(probe, xid, red ? kRed : kBlue, start);
+    const double ms = UntilShows(probe, red ? kRed : kBlue, start);
     (i == 0 ? first : switchTimes).values.push_back(ms);
     PumpFor(300ms);
   }
@@ -155,7 +170,7 @@ void OurPlayer(fw::CWnd& window, fw::CWnd& video, int switches, int chained) {
     const bool red = i % 2 == 0;
     const auto start = Clock::now();
     player.OpenFile(WideClip(red ? "red-10s.mp4" : "blue-10s.mp4").c_str(), 1);
-    afterStop.values.push_back(UntilShows(probe, xid, red ? kRed : kBlue, start));
+    afterStop.values.push_back(UntilShows(probe, red ? kRed : kBlue, start));
   }
   afterStop.Print("after Stop: open -> first picture");
 
@@ -176,7 +191,7 @@ void OurPlayer(fw::CWnd& window, fw::CWnd& video, int switches, int chained) {
   openNext();
   PumpUntil(
       [&] {
-        const unsigned long rgb = probe.Centre(xid);
+        const unsigned long rgb = probe.Read();
         const int before = watch.changes;
         watch.Sample(rgb);
         if (waitingForPicture && watch.changes > before) {
@@ -193,8 +208,8 @@ void OurPlayer(fw::CWnd& window, fw::CWnd& video, int switches, int chained) {
 }
 
 void MpvCommandLine(fw::CWnd& video, int switches, int chained) {
-  bench::ScreenProbe probe;
   const unsigned long xid = fw::GetNativeWindowId(video.GetSafeHwnd());
+  CentreProbe probe(xid);
   bench::MpvCli mpv(xid);
   std::printf("mpv command-line player (vo x11, IPC loadfile):\n");
   if (!mpv.ok()) {
@@ -207,7 +222,7 @@ void MpvCommandLine(fw::CWnd& video, int switches, int chained) {
     const bool red = i % 2 == 0;
     const auto start = Clock::now();
     mpv.LoadFile(Clip(red ? "red-10s.mp4" : "blue-10s.mp4"), "replace");
-    const double ms = UntilShows(probe, xid, red ? kRed : kBlue, start);
+    const double ms = UntilShows(probe, red ? kRed : kBlue, start);
     (i == 0 ? first : switchTimes).values.push_back(ms);
     PumpFor(300ms);
   }
@@ -220,7 +235,7 @@ void MpvCommandLine(fw::CWnd& video, int switches, int chained) {
   }
   PumpUntil(
       [&] {
-        watch.Sample(probe.Centre(xid));
+        watch.Sample(probe.Read());
         return watch.changes >= chained - 1;
       },
       60s);

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include <glib.h>
 #include <gtest/gtest.h>
 
 #include "framework/null/null_backend.h"
-#include "main_loop.h"
 #include "platform/utf8.h"
 #include "playback/av_player.h"
 #include "support/notify_sink.h"
@@ -35,7 +35,8 @@ class MpvPlayerTest : public ::testing::Test {
   static bool RunUntil(const std::function<bool()>& done) {
     return fw::null::PumpUntil(
         [&] {
-          playback::testing::RunReadyMainLoopWork();
+          while (g_main_context_iteration(nullptr, FALSE)) {
+          }
           return done();
         },
         15s);

@@ -20,8 +20,7 @@ class IdleDispatch {
   void Cancel();
 
  private:
-  // A GSourceFunc, spelled without GLib's types so that GLib's TRUE and FALSE macros stay
-  // out of files that include this one.
+  // A GSourceFunc, spelled without GLib's types: GLib stays out of the files including this.
   static int OnIdle(void* self);
 
   std::function<void()> m_run;
