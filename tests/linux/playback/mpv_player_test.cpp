@@ -1,61 +1,32 @@
 // The mpv player headless (no output): opening, the one end-of-media notification per
 // played file, replacing and stopping without one, pausing, seeking, playing again.
-#include <chrono>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include <glib.h>
 #include <gtest/gtest.h>
 
-#include "framework/null/null_backend.h"
 #include "platform/utf8.h"
 #include "playback/av_player.h"
-#include "support/notify_sink.h"
+#include "support/headless_player_fixture.h"
 #include "support/test_clips.h"
 
 namespace {
 
 using playback::testing::ClipPath;
-using playback::testing::NotifySink;
-using namespace std::chrono_literals;
 
-class MpvPlayerTest : public ::testing::Test {
+class MpvPlayerTest : public playback::testing::HeadlessPlayerTest {
  protected:
-  MpvPlayerTest() { fw::null::Reset(); }
-
-  void SetUp() override {
-    ASSERT_TRUE(player.Init());
-    player.SetHWND(video.GetSafeHwnd(), sink.GetSafeHwnd());
-    player.Volume(50);
-  }
-
-  // mpv's wakeups come through the GLib main loop, the notifications through the window
-  // layer's queue: both run until done() holds.
-  static bool RunUntil(const std::function<bool()>& done) {
-    return fw::null::PumpUntil(
-        [&] {
-          while (g_main_context_iteration(nullptr, FALSE)) {
-          }
-          return done();
-        },
-        15s);
-  }
-
-  bool Open(const wchar_t* clip) { return player.OpenFile(ClipPath(clip).c_str(), 1); }
-
-  bool RunUntilEnds(int count) {
-    return RunUntil([&] { return sink.EndsOfMedia() >= count; });
+  // mpv's wakeups come through the GLib main loop.
+  void DeliverLibraryEvents() override {
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
   }
 
   bool RunUntilPlaying() {
     return RunUntil(
         [&] { return player.GetPlayState() == PS_PLAYING && player.GetPosition() > 0; });
   }
-
-  NotifySink video;
-  NotifySink sink;
-  CAVPlayer player;
 };
 
 TEST_F(MpvPlayerTest, EachFormatPlaysToItsEndWithOneNotification) {

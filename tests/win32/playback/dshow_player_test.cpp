@@ -1,24 +1,19 @@
 // The DirectShow player under Wine, headless (no owner window): playing each format to its
 // end with one notification, pausing, replacing and seeking, a missing file, and the
 // video window kept out of sight.
-#include <chrono>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "framework/null/null_backend.h"
 #include "framework/types.h"
 #include "playback/av_player.h"
-#include "support/notify_sink.h"
+#include "support/headless_player_fixture.h"
 #include "support/test_clips.h"
 
 namespace {
 
 using playback::testing::ClipPath;
-using playback::testing::NotifySink;
-using namespace std::chrono_literals;
 
 // Windows of this process that are on screen.
 int VisibleWindowsOfThisProcess() {
@@ -36,40 +31,16 @@ int VisibleWindowsOfThisProcess() {
   return count;
 }
 
-class DShowPlayerTest : public ::testing::Test {
+class DShowPlayerTest : public playback::testing::HeadlessPlayerTest {
  protected:
-  DShowPlayerTest() { fw::null::Reset(); }
-
-  void SetUp() override {
-    ASSERT_TRUE(player.Init());
-    player.SetHWND(video.GetSafeHwnd(), sink.GetSafeHwnd());
-    player.Volume(50);
+  // The graph's events come as Win32 messages to the player's hidden window.
+  void DeliverLibraryEvents() override {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
   }
-
-  // The graph's events come as Win32 messages to the player's hidden window, the
-  // notifications through the window layer's queue: both run until done() holds.
-  static bool RunUntil(const std::function<bool()>& done) {
-    return fw::null::PumpUntil(
-        [&] {
-          MSG msg;
-          while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-          }
-          return done();
-        },
-        30s);
-  }
-
-  bool Open(const std::wstring& clip) { return player.OpenFile(ClipPath(clip).c_str(), 1); }
-
-  bool RunUntilEnds(int count) {
-    return RunUntil([&] { return sink.EndsOfMedia() >= count; });
-  }
-
-  NotifySink video;
-  NotifySink sink;
-  CAVPlayer player;
 };
 
 TEST_F(DShowPlayerTest, EachFormatPlaysToItsEndWithOneNotification) {
