@@ -270,6 +270,10 @@ class Kiosk:
         return subprocess.Popen(self.command(), cwd=cwd or self.root, env=self.env(), stdout=log,
                                 stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
 
+    def pid(self):
+        """Only this program's windows count (_NET_WM_PID; Wine sets it to the process's pid)."""
+        return self.process.pid if self.process is not None else None
+
     def running(self):
         return self.process is not None and self.process.poll() is None
 
@@ -291,18 +295,12 @@ class Kiosk:
 
     def cleanup(self):
         self.stop()
-        # The next scenario must not find this one's windows while they are still going.
-        try:
-            wait_until(lambda: not self.playback_visible() and self.find_main(timeout=0, must=False) is None,
-                       15, "the windows of the ended program to go")
-        except E2EError:
-            pass
         shutil.rmtree(self.root, ignore_errors=True)
 
     # -- windows ---------------------------------------------------------------------------
     def find_main(self, timeout=20, must=True):
         def look():
-            for w in X.search("^%s$" % MAIN_TITLE):
+            for w in X.search("^%s$" % MAIN_TITLE, pid=self.pid()):
                 g = X.geometry(w)
                 if g and g[4] == "IsViewable" and g[2] > 100:
                     return w
@@ -331,9 +329,11 @@ class Kiosk:
         root = X.root()
 
         def look():
-            for w in X.search(None):
+            for w in X.search(None, pid=self.pid()):
                 g = X.geometry(w)
-                if w != root and g and g[4] == "IsViewable" and g[:4] == (0, 0, width, height):
+                # Wine keeps an input-only window of the screen's size too: it has no pixels.
+                if (w != root and g and g[4] == "IsViewable" and g[:4] == (0, 0, width, height)
+                        and X.pixel(w, 0, 0) is not None):
                     return w
             return None
         return wait_until(look, timeout, "the full-screen playback window")
@@ -341,9 +341,10 @@ class Kiosk:
     def playback_visible(self):
         width, height = [int(v) for v in run(["xdotool", "getdisplaygeometry"]).stdout.split()]
         root = X.root()
-        for w in X.search(None):
+        for w in X.search(None, pid=self.pid()):
             g = X.geometry(w)
-            if w != root and g and g[4] == "IsViewable" and g[:4] == (0, 0, width, height):
+            if (w != root and g and g[4] == "IsViewable" and g[:4] == (0, 0, width, height)
+                    and X.pixel(w, 0, 0) is not None):
                 return True
         return False
 
