@@ -50,20 +50,20 @@ std::string CaseInsensitiveGlob(std::wstring_view pattern) {
   return platform::ToUtf8(glob);
 }
 
-std::vector<FileFilterSpec> ParseFileFilter(std::wstring_view filter) {
-  std::vector<FileFilterSpec> filters;
+std::vector<FileFilterEntry> ParseFileFilter(std::wstring_view filter) {
+  std::vector<FileFilterEntry> filters;
   const std::vector<std::wstring_view> fields = Split(filter, L'|');
   for (std::size_t i = 0; i + 1 < fields.size(); i += 2) {
     const std::wstring_view name = fields[i];
     const std::wstring_view patterns = fields[i + 1];
     if (name.empty() && patterns.empty()) break;  // "||" ends the list
-    FileFilterSpec spec;
-    spec.name = platform::ToUtf8(name);
+    FileFilterEntry entry;
+    entry.name = platform::ToUtf8(name);
     for (const std::wstring_view p : Split(patterns, L';')) {
       const std::wstring_view trimmed = Trim(p);
-      if (!trimmed.empty()) spec.patterns.push_back(CaseInsensitiveGlob(trimmed));
+      if (!trimmed.empty()) entry.patterns.push_back(CaseInsensitiveGlob(trimmed));
     }
-    if (!spec.patterns.empty()) filters.push_back(std::move(spec));
+    if (!entry.patterns.empty()) filters.push_back(std::move(entry));
   }
   return filters;
 }

@@ -20,10 +20,10 @@ INT_PTR CFileDialog::DoModal() {
       GTK_RESPONSE_CANCEL, open ? "打开" : "保存", GTK_RESPONSE_ACCEPT, nullptr);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
-  for (const gtk::FileFilterSpec& spec : gtk::ParseFileFilter(m_filter)) {
+  for (const gtk::FileFilterEntry& entry : gtk::ParseFileFilter(m_filter)) {
     GtkFileFilter* filter = gtk_file_filter_new();
-    gtk_file_filter_set_name(filter, spec.name.c_str());
-    for (const std::string& pattern : spec.patterns)
+    gtk_file_filter_set_name(filter, entry.name.c_str());
+    for (const std::string& pattern : entry.patterns)
       gtk_file_filter_add_pattern(filter, pattern.c_str());
     gtk_file_chooser_add_filter(chooser, filter);  // takes the floating reference
   }
