@@ -55,6 +55,16 @@ def start_shows_standby_slot_one(k):
 
 
 @scenario()
+def automatic_start_without_delay_plays_above_the_dialog(k):
+    # The presentation starts inside the dialog's initialisation, before the dialog itself is
+    # shown; the dialog appearing afterwards must not cover the playback window.
+    k.write_config(wait=("red",), play=("blue",), DelayPlay=0)
+    k.start()
+    pb = k.find_playback()
+    k.wait_colour(pb, "red")
+
+
+@scenario()
 def standby_ring_plays_slots_one_and_three_in_turn(k):
     k.write_config(wait=("red", None, "lime"), play=("blue",))
     k.start()
