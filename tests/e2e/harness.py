@@ -25,7 +25,15 @@ COLOURS = {
 }
 BLACK = (0, 0, 0)
 MAIN_TITLE = "播放器设置"
+SETTINGS_TITLE = "高级设置"
+# The dialogs' sizes in dialog units, as their templates give them: a control's place in pixels
+# is its place in dialog units scaled by the client area's size over these.
+DIALOG_UNITS = {MAIN_TITLE: (459, 228), SETTINGS_TITLE: (184, 251)}
+# Without a window manager Wine draws a dialog's frame and caption inside its X window.
+WINE_FRAME = (3, 3 + 18)  # left/right/bottom frame width, frame + caption height at the top
 REMOTE_PORT = 9004
+AUTORUN_NAME = "QUENDARIVE"
+RUN_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Run"
 
 
 class E2EError(AssertionError):
@@ -170,6 +178,10 @@ class X:
         run(["xdotool", "mousemove", "--window", str(window), str(x), str(y), "click", "1"], timeout=10)
 
     @staticmethod
+    def move(window, x, y):
+        run(["xdotool", "mousemove", "--window", str(window), str(x), str(y)], timeout=10)
+
+    @staticmethod
     def close(window):
         run(["xdotool", "windowclose", str(window)], check=False, timeout=10)
 
@@ -244,6 +256,25 @@ class Kiosk:
                 k, v = line.split("=", 1)
                 if k.strip().lower() == key.lower():
                     return v.strip()
+        return None
+
+    def autorun_entry(self):
+        """How the session would start the program at logon, or None: the Exec line of the
+        autostart desktop file (Linux), the Run value of the Wine registry (Windows)."""
+        if self.target == "linux":
+            path = os.path.join(self.config_home, "autostart", AUTORUN_NAME + ".desktop")
+            if not os.path.exists(path):
+                return None
+            with open(path, encoding="utf-8") as f:
+                for line in f:
+                    if line.startswith("Exec="):
+                        return line[5:].strip()
+            return ""
+        result = run(["wine", "reg", "query", RUN_KEY, "/v", AUTORUN_NAME], check=False, timeout=60,
+                     env=self.env())
+        for line in result.stdout.decode(errors="replace").splitlines():
+            if line.strip().startswith(AUTORUN_NAME):
+                return line.split("REG_SZ", 1)[-1].strip()
         return None
 
     # -- process ---------------------------------------------------------------------------
@@ -384,9 +415,74 @@ class Kiosk:
             os.makedirs(self.artifacts, exist_ok=True)
             X.screenshot(window, os.path.join(self.artifacts, "%s-%s.png" % (self.target, name)))
 
+    def find_new_window(self, known, timeout=20):
+        """A shown window of this program that is none of `known` and not of the screen's size
+        (e.g. a file dialog)."""
+        screen = tuple(int(v) for v in run(["xdotool", "getdisplaygeometry"]).stdout.split())
+
+        def look():
+            for w in X.search(None, pid=self.pid()):
+                g = X.geometry(w)
+                if (w not in known and g and g[4] == "IsViewable" and g[2] > 100 and g[3] > 100
+                        and g[2:4] != screen):
+                    return w
+            return None
+        return wait_until(look, timeout, "a new window of the program")
+
+    def wait_gone(self, window, timeout=10):
+        def gone():
+            g = X.geometry(window)
+            return g is None or g[4] != "IsViewable"
+        wait_until(gone, timeout, "window %d to go" % window)
+
+    def client_area(self, window):
+        """The dialog's client area inside its X window: (x, y, width, height)."""
+        g = X.geometry(window)
+        if self.target == "linux":
+            return 0, 0, g[2], g[3]
+        side, top = WINE_FRAME
+        return side, top, g[2] - 2 * side, g[3] - top - side
+
+    def control_point(self, window, title, rect):
+        """The centre of a control given by its template rectangle (dialog units)."""
+        x0, y0, width, height = self.client_area(window)
+        units_x, units_y = DIALOG_UNITS[title]
+        x, y, cx, cy = rect
+        return (x0 + round((x + cx / 2) * width / units_x), y0 + round((y + cy / 2) * height / units_y))
+
+    def click_control(self, window, title, rect):
+        X.click(window, *self.control_point(window, title, rect))
+
+    def control_has_text(self, window, title, rect):
+        """Whether a white edit box shows any dark pixel (text) on the middle line of its inside."""
+        x0, y0, width, height = self.client_area(window)
+        units_x, units_y = DIALOG_UNITS[title]
+        x, y, cx, cy = rect
+        left = x0 + round((x + 3) * width / units_x)
+        right = x0 + round((x + cx - 3) * width / units_x)
+        middle = y0 + round((y + cy / 2) * height / units_y)
+        for px in range(left, right, 2):
+            rgb = X.pixel(window, px, middle)
+            if rgb and max(rgb) < 128:
+                return True
+        return False
+
     # -- input -----------------------------------------------------------------------------
     def press(self, window, *keys):
         X.key(window, *keys)
+
+    def type_text(self, window, text):
+        """Keys typed into the focused control (Wine: sent to its window)."""
+        if self.target == "linux":
+            run(["xdotool", "type", "--delay", "20", text], timeout=20)
+        else:
+            run(["xdotool", "type", "--delay", "20", "--window", str(window), text], timeout=20)
+
+    def keys(self, window, *keys):
+        if self.target == "linux":
+            X.key_focused(*keys)
+        else:
+            X.key(window, *keys)
 
     def send_udp(self, text):
         with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as s:

@@ -1,13 +1,32 @@
 """The end-to-end scenarios: each takes a fresh Kiosk and raises on failure."""
 
-import ctypes
 import os
 import subprocess
 import time
 
-from harness import E2EError, Kiosk, X, wait_until
+import xclient
+from harness import MAIN_TITLE, SETTINGS_TITLE, E2EError, X, wait_until
 
 SCENARIOS = []
+
+# Controls by their template rectangles (dialog units).
+ROWS = (58, 83, 110, 136, 166)
+START = (399, 212, 50, 14)
+SETTINGS = (339, 212, 50, 14)
+AUTORUN = (90, 9, 56, 14)
+WAIT_TIME = (107, 57, 25, 14)
+
+
+def standby_edit(row):
+    return (36, ROWS[row - 1], 81, 14)
+
+
+def standby_browse(row):
+    return (130, ROWS[row - 1], 35, 14)
+
+
+def standby_delete(row):
+    return (171, ROWS[row - 1], 35, 14)
 
 
 def scenario(*targets):
@@ -21,17 +40,31 @@ def trigger(k, window, key="Return"):
     """The presence sensor: a key press. Linux grabs the key on the root window, so the press
     must go through the server (XTest); Wine sees keys only while a Wine window has focus, so
     they are sent to its window."""
-    if k.target == "linux":
-        X.key_focused(key)
-    else:
-        X.key(window, key)
+    k.keys(window, key)
 
 
-def press(k, window, key):
-    if k.target == "linux":
-        X.key_focused(key)
+def close_box(k, window):
+    """The dialog's close box: Wine draws it in the caption's right corner; on Linux the window
+    manager's close box asks the window to close, which is what is sent."""
+    if k.target == "windows":
+        width = X.geometry(window)[2]
+        X.click(window, width - 13, 12)
     else:
-        X.key(window, key)
+        xclient.request_close(window)
+
+
+def end_program(k, main):
+    """The operator closes the main dialog; the program writes its settings and ends."""
+    close_box(k, main)
+    try:
+        k.process.wait(timeout=20)
+    except subprocess.TimeoutExpired:
+        raise E2EError("the program did not end when its dialog was closed")
+
+
+def open_settings(k, main):
+    k.click_control(main, MAIN_TITLE, SETTINGS)
+    return k.find_window(SETTINGS_TITLE)
 
 
 def stays(k, window, colour, seconds):
@@ -78,10 +111,17 @@ def esc_brings_the_dialog_back(k):
     k.start()
     pb = k.find_playback()
     k.wait_colour(pb, "red")
-    press(k, pb, "Escape")
+    geometry = X.geometry(pb)
+    X.move(pb, geometry[2] // 2, geometry[3] // 2)
+    wait_until(lambda: xclient.cursor_shown() is False, 5, "the cursor hidden over the playing video")
+    k.keys(pb, "Escape")
     wait_until(lambda: not k.playback_visible(), 10, "the playback window to hide")
     main = k.find_main()
     k.shot(main, "main-dialog")
+    # The cursor, hidden while playing, shows again over the dialog.
+    x, y = k.control_point(main, MAIN_TITLE, START)
+    X.move(main, x, y)
+    wait_until(xclient.cursor_shown, 5, "the cursor to show over the dialog")
 
 
 @scenario()
@@ -179,33 +219,28 @@ def shift_left_bracket_triggers_and_shift_right_bracket_does_nothing(k):
     k.wait_colour(pb, "blue", timeout=5)
 
 
-class _XGrabber:
-    """Another X client holding a key, through libX11 directly."""
-
-    def __init__(self, keysym):
-        self.x = ctypes.CDLL("libX11.so.6")
-        self.x.XOpenDisplay.restype = ctypes.c_void_p
-        self.x.XDefaultRootWindow.restype = ctypes.c_ulong
-        self.x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-        self.x.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-        self.x.XGrabKey.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_uint, ctypes.c_ulong,
-                                    ctypes.c_int, ctypes.c_int, ctypes.c_int]
-        self.x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-        self.x.XCloseDisplay.argtypes = [ctypes.c_void_p]
-        self.display = self.x.XOpenDisplay(os.environ["DISPLAY"].encode())
-        root = self.x.XDefaultRootWindow(self.display)
-        code = self.x.XKeysymToKeycode(self.display, keysym)
-        for mods in (0, 2, 16, 18):  # none, Lock, Mod2, both
-            self.x.XGrabKey(self.display, code, mods, root, 1, 1, 1)
-        self.x.XSync(self.display, 0)
-
-    def close(self):
-        self.x.XCloseDisplay(self.display)
+@scenario("linux")
+def shift_right_bracket_reaches_no_other_program(k):
+    k.write_config(wait=("red-long",), play=("blue",))
+    k.start()
+    pb = k.find_playback()
+    k.wait_colour(pb, "red")
+    watcher = xclient.KeyWatcher()
+    try:
+        X.key_focused("shift+bracketright")
+        X.key_focused("a")  # a key nobody holds: once it arrives, "}" would have arrived before it
+        if not watcher.wait_key(ord("a")):
+            raise E2EError("the other program's window does not get keys at all")
+        if watcher.got(0x5D):  # bracketright
+            raise E2EError("Shift+] reached another program while the dialog holds it")
+    finally:
+        watcher.close()
+    stays(k, pb, "red", 1.0)
 
 
 @scenario("linux")
 def a_key_held_by_another_program_is_reported_at_start(k):
-    grabber = _XGrabber(0xFF0D)  # Return
+    grabber = xclient.KeyGrabber(0xFF0D)  # Return
     try:
         k.write_config(wait=("red",), play=("blue",), StartPlay=0)
         k.start()
@@ -258,3 +293,101 @@ def remote_pause_holds_off_triggers_and_resume_plays_on(k):
     time.sleep(0.5)
     trigger(k, pb)
     k.wait_colour(pb, "blue", timeout=6)
+
+
+# --- operator dialogs -------------------------------------------------------------------------
+
+@scenario()
+def browse_puts_the_clip_in_its_slot_and_the_ring_plays_it_after_start(k):
+    k.write_config(wait=("red",), play=("blue",), StartPlay=0)
+    k.clip_path("lime")  # lime.mpg lies in the standby folder the dialog opens in
+    k.start()
+    main = k.find_main()
+    k.click_control(main, MAIN_TITLE, standby_browse(2))
+    chooser = k.find_new_window({main})
+    k.shot(chooser, "open-file-dialog")
+    if k.target == "linux":
+        k.keys(chooser, "ctrl+l")
+        k.type_text(chooser, "lime.mpg")
+        k.keys(chooser, "Return")
+    else:
+        # Enter is the sensor's hot key system-wide; the button's access key opens.
+        k.type_text(chooser, "lime.mpg")
+        k.keys(chooser, "alt+o")
+    k.wait_gone(chooser)
+    wait_until(lambda: k.control_has_text(main, MAIN_TITLE, standby_edit(2)), 5, "the file name in slot 2")
+    k.shot(main, "slot-two-picked")
+    k.click_control(main, MAIN_TITLE, START)
+    pb = k.find_playback()
+    k.wait_colour_sequence(pb, ["red", "lime", "red"], timeout=30)
+    k.keys(pb, "Escape")
+    end_program(k, k.find_main())
+    written = k.config_value("two", "WaitList") or ""
+    if not written.endswith("lime.mpg"):
+        raise E2EError("slot 2 written as %r" % written)
+
+
+@scenario()
+def delete_takes_the_slot_out_of_the_ring_and_the_settings(k):
+    k.write_config(wait=("red", "lime", "yellow"), play=("blue",), StartPlay=0)
+    k.start()
+    main = k.find_main()
+    wait_until(lambda: k.control_has_text(main, MAIN_TITLE, standby_edit(2)), 5, "slot 2 loaded")
+    k.click_control(main, MAIN_TITLE, standby_delete(2))
+    wait_until(lambda: not k.control_has_text(main, MAIN_TITLE, standby_edit(2)), 5, "slot 2 emptied")
+    if not k.control_has_text(main, MAIN_TITLE, standby_edit(1)):
+        raise E2EError("deleting row 2 emptied row 1")
+    k.click_control(main, MAIN_TITLE, START)
+    pb = k.find_playback()
+    seen = k.wait_colour_sequence(pb, ["red", "yellow", "red"], timeout=30)
+    if "lime" in seen:
+        raise E2EError("the deleted slot still played: %r" % seen)
+    k.keys(pb, "Escape")
+    end_program(k, k.find_main())
+    if k.config_value("two", "WaitList") not in ("", None):
+        raise E2EError("the deleted slot was written as %r" % k.config_value("two", "WaitList"))
+    if not (k.config_value("three", "WaitList") or "").endswith("yellow.mpg"):
+        raise E2EError("slot 3 lost")
+
+
+@scenario()
+def wait_time_changed_in_the_advanced_dialog_is_written_when_the_program_ends(k):
+    k.write_config(wait=("red",), play=("blue",), StartPlay=0, WaitTime=3, PowerOffHour=None)
+    k.start()
+    main = k.find_main()
+    dialog = open_settings(k, main)
+    k.shot(dialog, "dialog-131")
+    k.click_control(dialog, SETTINGS_TITLE, WAIT_TIME)
+    k.keys(dialog, "End", "BackSpace", "BackSpace", "BackSpace", "BackSpace")
+    k.type_text(dialog, "7")
+    close_box(k, dialog)
+    k.wait_gone(dialog)
+    # Closing writes the power-off hour at once; the timings wait for the end of the program.
+    wait_until(lambda: k.config_value("PowerOffHour") is not None, 5, "PowerOffHour written on close")
+    if k.config_value("WaitTime") != "3":
+        raise E2EError("WaitTime written before the end: %r" % k.config_value("WaitTime"))
+    end_program(k, main)
+    if k.config_value("WaitTime") != "7":
+        raise E2EError("WaitTime at the end is %r, not 7" % k.config_value("WaitTime"))
+
+
+@scenario()
+def start_at_logon_is_added_then_removed_by_the_same_button(k):
+    k.write_config(wait=("red",), play=("blue",), StartPlay=0)
+    k.start()
+    main = k.find_main()
+    dialog = open_settings(k, main)
+    for expect_entry in (True, False):
+        k.click_control(dialog, SETTINGS_TITLE, AUTORUN)
+        box = k.find_window("Tips")
+        k.shot(box, "autorun-%s" % ("added" if expect_entry else "removed"))
+        xclient.request_close(box)
+        k.wait_gone(box)
+        if expect_entry:
+            entry = wait_until(k.autorun_entry, 10, "the start-at-logon entry")
+            if "Orvanta" not in entry or '"' not in entry:
+                raise E2EError("the entry does not start the program by its quoted path: %r" % entry)
+        else:
+            wait_until(lambda: k.autorun_entry() is None, 10, "the start-at-logon entry to go")
+    close_box(k, dialog)
+    k.wait_gone(dialog)

@@ -1,5 +1,7 @@
 // GTK backend: CFileDialog as a GtkFileChooserDialog, with the Windows filter string made
 // into case-insensitive GTK filters.
+#include <algorithm>
+
 #include <gtk/gtk.h>
 
 #include "framework/detail/window_access.h"
@@ -9,6 +11,25 @@
 #include "platform/utf8.h"
 
 namespace fw {
+namespace {
+
+// GTK's own choice for the chooser is taller than a 720-line kiosk screen; without a window
+// manager to move it, its header with the open and cancel buttons would lie above the screen.
+// The chooser resizes itself when it maps, so only a maximum size holds it in.
+void FitToScreen(GtkWindow* window) {
+  GdkDisplay* display = gdk_display_get_default();
+  GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+  if (monitor == nullptr) monitor = gdk_display_get_monitor(display, 0);
+  if (monitor == nullptr) return;
+  GdkRectangle area{};
+  gdk_monitor_get_workarea(monitor, &area);
+  GdkGeometry limits{};
+  limits.max_width = std::max(320, area.width * 9 / 10);
+  limits.max_height = std::max(240, area.height * 9 / 10);
+  gtk_window_set_geometry_hints(window, nullptr, &limits, GDK_HINT_MAX_SIZE);
+}
+
+}  // namespace
 
 INT_PTR CFileDialog::DoModal() {
   if (gdk_display_get_default() == nullptr) return IDCANCEL;
@@ -19,6 +40,7 @@ INT_PTR CFileDialog::DoModal() {
       open ? GTK_FILE_CHOOSER_ACTION_OPEN : GTK_FILE_CHOOSER_ACTION_SAVE, "取消",
       GTK_RESPONSE_CANCEL, open ? "打开" : "保存", GTK_RESPONSE_ACCEPT, nullptr);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+  FitToScreen(GTK_WINDOW(dialog));
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
   for (const gtk::FileFilterEntry& entry : gtk::ParseFileFilter(m_filter)) {
     GtkFileFilter* filter = gtk_file_filter_new();
