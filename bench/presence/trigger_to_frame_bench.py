@@ -1,0 +1,331 @@
+#!/usr/bin/env python3
+"""Presence trigger -> first sensor frame on screen, the real program beside the mpv command-line player.
+
+A real Enter press is injected through XTest, so the X server delivers it exactly as a keyboard
+sensor's press would: to the program's key grab on the root window, or to mpv's focused window.
+The clock starts right before the XTest call; the centre pixel of the full-screen window is then
+read back with XGetImage every millisecond or so until the sensor clip's colour is there.
+
+Orvanta: standby slot 1 is a long red clip, sensor slot 1 a 2 s blue clip, presence held for 1 s
+and no wait after the sensor clip, so after each press the program plays blue once and returns to
+red by itself. mpv: playing the same red clip full-window with its own input binding
+`ENTER loadfile <blue clip>`; it is sent back to red through its IPC socket between samples.
+Between samples both are given a random 0.3-0.6 s of standby, so presses fall at random points of
+the frame clock.
+
+Usage (on an X display numbered below 10; mpv's x11 output treats :10 and up as remote):
+  python3 bench/presence/trigger_to_frame_bench.py --ship-dir build/linux/out [--samples 30]
+Measures and prints only; nothing is asserted.
+"""
+
+import argparse
+import ctypes
+import json
+import math
+import os
+import random
+import shutil
+import socket
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(HERE)), "tests", "e2e"))
+
+from harness import E2EError, Kiosk, X, classify, make_clips, run, wait_until  # noqa: E402
+
+STANDBY_CLIP = "red-long"   # 30 s, never ends within one sample
+SENSOR_CLIP = "blue"        # 2 s
+STANDBY_COLOUR = "red"
+SENSOR_COLOUR = "blue"
+XK_RETURN = 0xFF0D
+POLL_PAUSE = 0.001          # between two pixel reads
+SWITCH_TIMEOUT = 3.0        # a press that shows no sensor frame by then did not switch
+
+
+class EnterKey:
+    """The Enter key pressed and released through XTest, on an X connection of its own."""
+
+    def __init__(self):
+        self.xlib = ctypes.CDLL("libX11.so.6")
+        self.xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.xlib.XOpenDisplay.restype = ctypes.c_void_p
+        self.display = self.xlib.XOpenDisplay(os.environ["DISPLAY"].encode())
+        if not self.display:
+            raise E2EError("cannot open display %s" % os.environ["DISPLAY"])
+        self.xtst = ctypes.CDLL("libXtst.so.6")
+        self.xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+        self.xtst.XTestFakeKeyEvent.restype = ctypes.c_int
+        self.xtst.XTestQueryExtension.argtypes = [ctypes.c_void_p] + [ctypes.POINTER(ctypes.c_int)] * 4
+        self.xlib.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        self.xlib.XKeysymToKeycode.restype = ctypes.c_ubyte
+        self.xlib.XFlush.argtypes = [ctypes.c_void_p]
+        ints = [ctypes.c_int() for _ in range(4)]
+        if not self.xtst.XTestQueryExtension(self.display, *[ctypes.byref(i) for i in ints]):
+            raise E2EError("the X server has no XTEST extension")
+        self.keycode = self.xlib.XKeysymToKeycode(self.display, XK_RETURN)
+        if self.keycode == 0:
+            raise E2EError("no keycode for Return on this display")
+
+    def press(self):
+        """Returns the monotonic time taken right before the press went out."""
+        started = time.monotonic()
+        self.xtst.XTestFakeKeyEvent(self.display, self.keycode, 1, 0)
+        self.xtst.XTestFakeKeyEvent(self.display, self.keycode, 0, 0)
+        self.xlib.XFlush(self.display)
+        return started
+
+
+class CentreProbe:
+    """The colour at the centre of one window, read with XGetImage (geometry taken once)."""
+
+    def __init__(self, window):
+        geometry = X.geometry(window)
+        if geometry is None:
+            raise E2EError("window 0x%x has no geometry" % window)
+        self.window = window
+        self.x, self.y = geometry[2] // 2, geometry[3] // 2
+
+    def colour(self):
+        return classify(X.pixel(self.window, self.x, self.y))
+
+
+class Sample:
+    def __init__(self, latency, polls, black_before):
+        self.latency = latency          # seconds, None when the press did not switch
+        self.polls = polls
+        self.black_before = black_before
+
+
+def wait_standby(probe, timeout=15.0):
+    """Standby on screen, then a random settle so the next press lands anywhere in a frame."""
+    wait_until(lambda: probe.colour() == STANDBY_COLOUR, timeout, "the standby colour", interval=0.01)
+    deadline = time.monotonic() + random.uniform(0.3, 0.6)
+    while time.monotonic() < deadline:
+        if probe.colour() != STANDBY_COLOUR:
+            # Something else came on screen meanwhile (the standby clip restarting): wait again.
+            wait_until(lambda: probe.colour() == STANDBY_COLOUR, timeout, "the standby colour", interval=0.01)
+        time.sleep(0.02)
+
+
+def measure_one(probe, key):
+    """Press Enter, poll until the sensor colour is at the centre. The time is taken when the
+    read that saw it returned: an upper bound, within one poll period of the frame's arrival."""
+    started = key.press()
+    polls, black = 0, False
+    while True:
+        colour = probe.colour()
+        now = time.monotonic()
+        polls += 1
+        if colour == SENSOR_COLOUR:
+            return Sample(now - started, polls, black)
+        if colour == "black":
+            black = True
+        if now - started > SWITCH_TIMEOUT:
+            return Sample(None, polls, black)
+        time.sleep(POLL_PAUSE)
+
+
+def run_samples(name, probe, key, samples, warmup, back_to_standby):
+    results = []
+    for i in range(warmup + samples):
+        wait_standby(probe)
+        sample = measure_one(probe, key)
+        if i >= warmup:
+            results.append(sample)
+        label = "warm-up %d" % (i + 1) if i < warmup else "sample %d" % (i - warmup + 1)
+        state = "no switch" if sample.latency is None else "%.1f ms" % (sample.latency * 1000)
+        print("  %s %s: %s%s" % (name, label, state, " (black before)" if sample.black_before else ""), flush=True)
+        back_to_standby()
+    return results
+
+
+# --- the program -------------------------------------------------------------------------------
+
+def bench_program(ship_dir, work, clips, samples, warmup, key):
+    kiosk = Kiosk("linux", ship_dir, work, clips, None)
+    try:
+        # Presence lapses 1 s after the press, the 2 s sensor clip ends after it, and with no
+        # wait the standby ring resumes at once: the program returns to red by itself.
+        kiosk.write_config(wait=(STANDBY_CLIP,), play=(SENSOR_CLIP,), WaitTime=0, ResetComSecond=1,
+                           StartPlay=1, DelayPlay=1)
+        kiosk.start()
+        window = kiosk.find_playback()
+        probe = CentreProbe(window)
+
+        def back_to_standby():
+            if not kiosk.running():
+                raise E2EError("the program ended during the benchmark")
+        return run_samples("Orvanta", probe, key, samples, warmup, back_to_standby)
+    finally:
+        kiosk.cleanup()
+
+
+# --- the mpv command-line player ---------------------------------------------------------------
+
+class MpvPlayer:
+    """mpv playing the standby clip full-window, Enter bound to loading the sensor clip."""
+
+    def __init__(self, work, standby, sensor, width, height):
+        self.dir = tempfile.mkdtemp(prefix="mpv-", dir=work)
+        self.socket_path = os.path.join(self.dir, "ipc.sock")
+        conf = os.path.join(self.dir, "input.conf")
+        with open(conf, "w", encoding="utf-8") as f:
+            for name in ("ENTER", "KP_ENTER"):
+                f.write('%s loadfile "%s"\n' % (name, sensor))
+        self.standby = standby
+        mpv = shutil.which("mpv")
+        if mpv is None:
+            raise E2EError("mpv is not installed")
+        self.process = subprocess.Popen(
+            [mpv, "--no-config", "--input-conf=" + conf, "--vo=x11", "--ao=null", "--hwdec=no",
+             "--load-scripts=no", "--osc=no", "--osd-level=0", "--really-quiet", "--idle=yes",
+             "--force-window=yes", "--keep-open=yes", "--no-border", "--cursor-autohide=always",
+             "--geometry=%dx%d+0+0" % (width, height), "--input-ipc-server=" + self.socket_path, standby],
+            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=open(os.path.join(self.dir, "mpv.log"), "wb"))
+        self.ipc = None
+        wait_until(self._connect, 15, "mpv's IPC socket", interval=0.05)
+        self.window = wait_until(lambda: self._find_window(width, height), 15, "mpv's full-window window")
+
+    def _connect(self):
+        if self.process.poll() is not None:
+            raise E2EError("mpv ended at start (see %s)" % os.path.join(self.dir, "mpv.log"))
+        s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        try:
+            s.connect(self.socket_path)
+        except OSError:
+            s.close()
+            return False
+        s.setblocking(False)
+        self.ipc = s
+        return True
+
+    def _find_window(self, width, height):
+        for w in X.search(None, pid=self.process.pid):
+            g = X.geometry(w)
+            if g and g[4] == "IsViewable" and g[:4] == (0, 0, width, height):
+                return w
+        return None
+
+    def focus(self):
+        """Keys typed on the keyboard go to the focused window; no window manager sets it here."""
+        run(["xdotool", "mousemove", "5", "5"], timeout=10)
+        run(["xdotool", "windowfocus", "--sync", str(self.window)], timeout=10)
+
+    def load_standby(self):
+        self._drain()
+        line = json.dumps({"command": ["loadfile", self.standby, "replace"]}) + "\n"
+        self.ipc.sendall(line.encode())
+
+    def _drain(self):
+        # Replies and events are not needed; read them so mpv's side never backs up.
+        try:
+            while self.ipc.recv(65536):
+                pass
+        except BlockingIOError:
+            pass
+
+    def close(self):
+        if self.ipc is not None:
+            self.ipc.close()
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait(timeout=10)
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+
+def bench_mpv(work, clips, samples, warmup, key):
+    width, height = [int(v) for v in run(["xdotool", "getdisplaygeometry"]).stdout.split()]
+    player = MpvPlayer(work, clips[STANDBY_CLIP], clips[SENSOR_CLIP], width, height)
+    try:
+        player.focus()
+        probe = CentreProbe(player.window)
+
+        def back_to_standby():
+            if player.process.poll() is not None:
+                raise E2EError("mpv ended during the benchmark")
+            player.load_standby()
+        return run_samples("mpv", probe, key, samples, warmup, back_to_standby)
+    finally:
+        player.close()
+
+
+# --- report ------------------------------------------------------------------------------------
+
+def summary(samples):
+    switched = sorted(s.latency * 1000 for s in samples if s.latency is not None)
+    if not switched:
+        return None
+    p90 = switched[max(0, math.ceil(0.9 * len(switched)) - 1)]
+    spent = sum(s.latency for s in samples if s.latency is not None)
+    return {
+        "median": statistics.median(switched), "min": switched[0], "p90": p90, "max": switched[-1],
+        "switched": len(switched), "missed": len(samples) - len(switched),
+        "black": sum(1 for s in samples if s.black_before),
+        "poll_ms": spent * 1000 / max(1, sum(s.polls for s in samples if s.latency is not None)),
+    }
+
+
+def report(rows, samples):
+    print()
+    print("Enter (XTest) -> first sensor frame at the window's centre, %d samples each, in ms" % samples)
+    print("%-22s %8s %8s %8s %8s %9s %7s %11s" % ("", "median", "min", "p90", "max", "switched", "black",
+                                                 "poll period"))
+    for name, s in rows:
+        if s is None:
+            print("%-22s no press switched" % name)
+            continue
+        print("%-22s %8.1f %8.1f %8.1f %8.1f %5d/%-3d %7d %9.2f ms" % (
+            name, s["median"], s["min"], s["p90"], s["max"], s["switched"], s["switched"] + s["missed"],
+            s["black"], s["poll_ms"]))
+    print("(black: presses after which black was seen before the sensor colour)")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--ship-dir", required=True, help="the Linux shipping folder (holds Orvanta)")
+    parser.add_argument("--samples", type=int, default=30)
+    parser.add_argument("--warmup", type=int, default=1, help="presses before the counted ones")
+    parser.add_argument("--work-dir", default=None, help="scratch folder (default: beside the ship dir)")
+    parser.add_argument("--only", choices=["program", "mpv"], default=None)
+    args = parser.parse_args()
+
+    display = os.environ.get("DISPLAY", "")
+    if not display:
+        print("trigger_to_frame_bench: DISPLAY is not set; run it on an X display, e.g. "
+              "`Xvfb :7 -screen 0 1280x720x24 -nolisten tcp &` and DISPLAY=:7", file=sys.stderr)
+        return 2
+    number = display.rsplit(":", 1)[-1].split(".")[0]
+    if number.isdigit() and int(number) >= 10:
+        print("trigger_to_frame_bench: mpv's x11 output treats display %s as remote; use :0-:9" % display,
+              file=sys.stderr)
+        return 2
+    program = os.path.join(args.ship_dir, "Orvanta")
+    if args.only != "mpv" and not os.access(program, os.X_OK):
+        print("trigger_to_frame_bench: %s is not built" % program, file=sys.stderr)
+        return 2
+
+    work = args.work_dir or os.path.join(os.path.dirname(os.path.abspath(args.ship_dir)), "bench-presence-work")
+    os.makedirs(work, exist_ok=True)
+    clips = make_clips(os.path.join(work, "clips"))
+    key = EnterKey()
+
+    rows = []
+    if args.only != "mpv":
+        rows.append(("Orvanta (Linux, mpv)", summary(bench_program(args.ship_dir, work, clips, args.samples,
+                                                                   args.warmup, key))))
+    if args.only != "program":
+        rows.append(("mpv command line", summary(bench_mpv(work, clips, args.samples, args.warmup, key))))
+    report(rows, args.samples)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
