@@ -15,6 +15,10 @@ the frame clock.
 
 Usage (on an X display numbered below 10; mpv's x11 output treats :10 and up as remote):
   python3 bench/presence/trigger_to_frame_bench.py --ship-dir build/linux/out [--samples 30]
+  WINEPREFIX=<prefix from scripts/wine-setup.sh> python3 bench/presence/trigger_to_frame_bench.py \
+      --target windows --ship-dir build/windows/out [--only program]
+Under Wine a key reaches the program only while one of its windows has the focus, so there the
+playback window is given the focus before each press (outside the timed span).
 Measures and prints only; nothing is asserted.
 """
 
@@ -63,12 +67,24 @@ class EnterKey:
         self.xlib.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
         self.xlib.XKeysymToKeycode.restype = ctypes.c_ubyte
         self.xlib.XFlush.argtypes = [ctypes.c_void_p]
+        self.xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        self.xlib.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
+        self.xlib.XGetInputFocus.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_ulong),
+                                             ctypes.POINTER(ctypes.c_int)]
         ints = [ctypes.c_int() for _ in range(4)]
         if not self.xtst.XTestQueryExtension(self.display, *[ctypes.byref(i) for i in ints]):
             raise E2EError("the X server has no XTEST extension")
         self.keycode = self.xlib.XKeysymToKeycode(self.display, XK_RETURN)
         if self.keycode == 0:
             raise E2EError("no keycode for Return on this display")
+
+    def focus(self, window):
+        """Gives `window` the keyboard focus unless it has it (no window manager does it here)."""
+        focused, revert = ctypes.c_ulong(), ctypes.c_int()
+        self.xlib.XGetInputFocus(self.display, ctypes.byref(focused), ctypes.byref(revert))
+        if focused.value != window:
+            self.xlib.XSetInputFocus(self.display, window, 2, 0)  # RevertToParent, CurrentTime
+            self.xlib.XSync(self.display, 0)
 
     def press(self):
         """Returns the monotonic time taken right before the press went out."""
@@ -80,9 +96,14 @@ class EnterKey:
 
 
 class CentreProbe:
-    """The colour at the centre of one window, read with XGetImage (geometry taken once)."""
+    """The colour at the centre of one window, read with XGetImage (geometry taken once).
+    `refind` gives the window again when it has gone (Wine can replace a top-level's X window)."""
 
-    def __init__(self, window):
+    def __init__(self, window, refind=None):
+        self.refind = refind
+        self._use(window)
+
+    def _use(self, window):
         geometry = X.geometry(window)
         if geometry is None:
             raise E2EError("window 0x%x has no geometry" % window)
@@ -90,14 +111,18 @@ class CentreProbe:
         self.x, self.y = geometry[2] // 2, geometry[3] // 2
 
     def colour(self):
-        return classify(X.pixel(self.window, self.x, self.y))
+        rgb = X.pixel(self.window, self.x, self.y)
+        if rgb is None and self.refind is not None:
+            self._use(self.refind())
+            rgb = X.pixel(self.window, self.x, self.y)
+        return classify(rgb)
 
 
 class Sample:
-    def __init__(self, latency, polls, black_before):
+    def __init__(self, latency, polls, black_since):
         self.latency = latency          # seconds, None when the press did not switch
         self.polls = polls
-        self.black_before = black_before
+        self.black_since = black_since  # seconds from the press to black before the sensor colour, or None
 
 
 def wait_standby(probe, timeout=15.0):
@@ -115,51 +140,57 @@ def measure_one(probe, key):
     """Press Enter, poll until the sensor colour is at the centre. The time is taken when the
     read that saw it returned: an upper bound, within one poll period of the frame's arrival."""
     started = key.press()
-    polls, black = 0, False
+    polls, black_since = 0, None
     while True:
         colour = probe.colour()
         now = time.monotonic()
         polls += 1
         if colour == SENSOR_COLOUR:
-            return Sample(now - started, polls, black)
-        if colour == "black":
-            black = True
+            return Sample(now - started, polls, black_since)
+        if colour == "black" and black_since is None:
+            black_since = now - started
         if now - started > SWITCH_TIMEOUT:
-            return Sample(None, polls, black)
+            return Sample(None, polls, black_since)
         time.sleep(POLL_PAUSE)
 
 
-def run_samples(name, probe, key, samples, warmup, back_to_standby):
+def run_samples(name, probe, key, samples, warmup, back_to_standby, before_press=None):
     results = []
     for i in range(warmup + samples):
         wait_standby(probe)
+        if before_press is not None:
+            before_press()
         sample = measure_one(probe, key)
         if i >= warmup:
             results.append(sample)
         label = "warm-up %d" % (i + 1) if i < warmup else "sample %d" % (i - warmup + 1)
         state = "no switch" if sample.latency is None else "%.1f ms" % (sample.latency * 1000)
-        print("  %s %s: %s%s" % (name, label, state, " (black before)" if sample.black_before else ""), flush=True)
+        black = "" if sample.black_since is None else " (black from %.1f ms)" % (sample.black_since * 1000)
+        print("  %s %s: %s%s" % (name, label, state, black), flush=True)
         back_to_standby()
     return results
 
 
 # --- the program -------------------------------------------------------------------------------
 
-def bench_program(ship_dir, work, clips, samples, warmup, key):
-    kiosk = Kiosk("linux", ship_dir, work, clips, None)
+def bench_program(target, ship_dir, work, clips, samples, warmup, key):
+    kiosk = Kiosk(target, ship_dir, work, clips, None)
     try:
         # Presence lapses 1 s after the press, the 2 s sensor clip ends after it, and with no
         # wait the standby ring resumes at once: the program returns to red by itself.
         kiosk.write_config(wait=(STANDBY_CLIP,), play=(SENSOR_CLIP,), WaitTime=0, ResetComSecond=1,
                            StartPlay=1, DelayPlay=1)
         kiosk.start()
-        window = kiosk.find_playback()
-        probe = CentreProbe(window)
+        probe = CentreProbe(kiosk.find_playback(), refind=lambda: kiosk.find_playback(timeout=5))
 
         def back_to_standby():
             if not kiosk.running():
                 raise E2EError("the program ended during the benchmark")
-        return run_samples("Orvanta", probe, key, samples, warmup, back_to_standby)
+
+        # Linux grabs Enter on the root window, so the press needs no focus. Wine sees keys only
+        # while one of its windows has the focus: the playback window gets it before each press.
+        before_press = (lambda: key.focus(probe.window)) if target == "windows" else None
+        return run_samples("Orvanta", probe, key, samples, warmup, back_to_standby, before_press)
     finally:
         kiosk.cleanup()
 
@@ -210,11 +241,6 @@ class MpvPlayer:
                 return w
         return None
 
-    def focus(self):
-        """Keys typed on the keyboard go to the focused window; no window manager sets it here."""
-        run(["xdotool", "mousemove", "5", "5"], timeout=10)
-        run(["xdotool", "windowfocus", "--sync", str(self.window)], timeout=10)
-
     def load_standby(self):
         self._drain()
         line = json.dumps({"command": ["loadfile", self.standby, "replace"]}) + "\n"
@@ -245,14 +271,17 @@ def bench_mpv(work, clips, samples, warmup, key):
     width, height = [int(v) for v in run(["xdotool", "getdisplaygeometry"]).stdout.split()]
     player = MpvPlayer(work, clips[STANDBY_CLIP], clips[SENSOR_CLIP], width, height)
     try:
-        player.focus()
+        # Keys go to the focused window; the pointer is kept off the centre that is read.
+        run(["xdotool", "mousemove", "5", "5"], timeout=10)
+        key.focus(player.window)
         probe = CentreProbe(player.window)
 
         def back_to_standby():
             if player.process.poll() is not None:
                 raise E2EError("mpv ended during the benchmark")
             player.load_standby()
-        return run_samples("mpv", probe, key, samples, warmup, back_to_standby)
+        return run_samples("mpv", probe, key, samples, warmup, back_to_standby,
+                           lambda: key.focus(player.window))
     finally:
         player.close()
 
@@ -268,7 +297,7 @@ def summary(samples):
     return {
         "median": statistics.median(switched), "min": switched[0], "p90": p90, "max": switched[-1],
         "switched": len(switched), "missed": len(samples) - len(switched),
-        "black": sum(1 for s in samples if s.black_before),
+        "black": sum(1 for s in samples if s.black_since is not None),
         "poll_ms": spent * 1000 / max(1, sum(s.polls for s in samples if s.latency is not None)),
     }
 
@@ -290,7 +319,9 @@ def report(rows, samples):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--ship-dir", required=True, help="the Linux shipping folder (holds Orvanta)")
+    parser.add_argument("--ship-dir", required=True, help="the shipping folder (holds Orvanta or Orvanta.exe)")
+    parser.add_argument("--target", choices=["linux", "windows"], default="linux",
+                        help="windows: the mingw build under Wine, in the prefix WINEPREFIX names")
     parser.add_argument("--samples", type=int, default=30)
     parser.add_argument("--warmup", type=int, default=1, help="presses before the counted ones")
     parser.add_argument("--work-dir", default=None, help="scratch folder (default: beside the ship dir)")
@@ -307,10 +338,19 @@ def main():
         print("trigger_to_frame_bench: mpv's x11 output treats display %s as remote; use :0-:9" % display,
               file=sys.stderr)
         return 2
-    program = os.path.join(args.ship_dir, "Orvanta")
-    if args.only != "mpv" and not os.access(program, os.X_OK):
+    program = os.path.join(args.ship_dir, "Orvanta.exe" if args.target == "windows" else "Orvanta")
+    if args.only != "mpv" and not os.path.isfile(program):
         print("trigger_to_frame_bench: %s is not built" % program, file=sys.stderr)
         return 2
+    if args.target == "windows":
+        if not os.environ.get("WINEPREFIX"):
+            print("trigger_to_frame_bench: set WINEPREFIX to a prefix prepared by scripts/wine-setup.sh",
+                  file=sys.stderr)
+            return 2
+        # As the end-to-end runs do: quiet Wine, no Mono/Gecko prompts, the prefix's own HOME.
+        os.environ.setdefault("WINEDEBUG", "-all")
+        os.environ.setdefault("WINEDLLOVERRIDES", "mscoree,mshtml=")
+        os.environ["HOME"] = os.path.join(os.environ["WINEPREFIX"], "home")
 
     work = args.work_dir or os.path.join(os.path.dirname(os.path.abspath(args.ship_dir)), "bench-presence-work")
     os.makedirs(work, exist_ok=True)
@@ -319,8 +359,9 @@ def main():
 
     rows = []
     if args.only != "mpv":
-        rows.append(("Orvanta (Linux, mpv)", summary(bench_program(args.ship_dir, work, clips, args.samples,
-                                                                   args.warmup, key))))
+        name = "Orvanta (Wine, DShow)" if args.target == "windows" else "Orvanta (Linux, mpv)"
+        rows.append((name, summary(bench_program(args.target, args.ship_dir, work, clips, args.samples,
+                                                 args.warmup, key))))
     if args.only != "program":
         rows.append(("mpv command line", summary(bench_mpv(work, clips, args.samples, args.warmup, key))))
     report(rows, args.samples)
