@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/utf8.h"
+
 namespace profile {
 namespace {
 
@@ -39,18 +41,6 @@ std::size_t DecodeUtf8At(std::string_view bytes, std::size_t i, char32_t& cp) {
   return extra + 1;
 }
 
-void AppendCodePoint(std::wstring& text, char32_t cp) {
-  if constexpr (sizeof(wchar_t) == 2) {
-    if (cp >= 0x10000) {
-      cp -= 0x10000;
-      text += static_cast<wchar_t>(0xD800 + (cp >> 10));
-      text += static_cast<wchar_t>(0xDC00 + (cp & 0x3FF));
-      return;
-    }
-  }
-  text += static_cast<wchar_t>(cp);
-}
-
 // Walks wide text as code points; unpaired surrogates come out as U+FFFD.
 template <typename Sink>
 void ForEachCodePoint(std::wstring_view text, Sink sink) {
@@ -71,38 +61,9 @@ void ForEachCodePoint(std::wstring_view text, Sink sink) {
   }
 }
 
-std::wstring DecodeUtf8(std::string_view bytes) {
-  std::wstring text;
-  text.reserve(bytes.size());
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    char32_t cp = 0;
-    const std::size_t length = DecodeUtf8At(bytes, i, cp);
-    AppendCodePoint(text, length == 0 ? kReplacement : cp);
-    i += length == 0 ? 1 : length;
-  }
-  return text;
-}
+std::wstring DecodeUtf8(std::string_view bytes) { return platform::FromUtf8(bytes); }
 
-void EncodeUtf8(std::wstring_view text, std::string& bytes) {
-  ForEachCodePoint(text, [&bytes](char32_t cp) {
-    if (cp < 0x80) {
-      bytes += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      bytes += static_cast<char>(0xC0 | (cp >> 6));
-      bytes += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      bytes += static_cast<char>(0xE0 | (cp >> 12));
-      bytes += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      bytes += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      bytes += static_cast<char>(0xF0 | (cp >> 18));
-      bytes += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      bytes += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      bytes += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  });
-}
+void EncodeUtf8(std::wstring_view text, std::string& bytes) { bytes += platform::ToUtf8(text); }
 
 std::wstring DecodeUtf16(std::string_view bytes, bool bigEndian) {
   std::wstring units;
