@@ -74,7 +74,10 @@ class NestedLoopScope {
 // first, the rest is translated and dispatched.
 void ProcessMessage(MSG& msg);
 // Runs messages until done() holds; false when WM_QUIT came first (it is posted again).
-bool RunLoopUntil(const std::function<bool()>& done);
+// `between`, when given, runs after each message (idle false) and before the loop waits
+// (idle true).
+bool RunLoopUntil(const std::function<bool()>& done,
+                  const std::function<void(bool idle)>& between = {});
 bool UiLoopEnded();
 // True while RunApplication runs the application's own loop (InitInstance returned TRUE).
 bool AppLoopRunning();

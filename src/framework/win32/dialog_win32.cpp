@@ -78,6 +78,70 @@ HWND CreateFromTemplate(CDialog* dialog, const DialogTemplate& t, HWND owner, Mo
   return hwnd != nullptr && dialog->GetSafeHwnd() == hwnd ? hwnd : nullptr;
 }
 
+// --- Owned windows above their modal dialog ----------------------------------------------
+// The windows a dialog owns lie above it, as the system promises. Wine without a window
+// manager keeps that promise in its own z-order but not on the X server: when it gives a
+// top-level window the keyboard focus it raises that window's X window over all others — at
+// once when the focus moves in, and again when the server reports the window mapped while
+// the focus is inside. A modal dialog whose initialisation showed an owned window (the
+// playback window started at once) takes the focus while still hidden and comes up over that
+// window on screen. Wine then lifts the exposed dialog in its own z-order to match, and that
+// is the moment to raise the owned windows again: Wine passes a restacking on to the server
+// only when its own order changes, so raising them while it still has them on top would do
+// nothing. On Windows the order never breaks and the check finds nothing to do.
+
+bool IsVisiblyOwnedBy(HWND hwnd, HWND owner) {
+  return ::GetWindow(hwnd, GW_OWNER) == owner && ::IsWindowVisible(hwnd);
+}
+
+bool HasOwnedWindowBelow(HWND owner) {
+  for (HWND h = ::GetWindow(owner, GW_HWNDNEXT); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT)) {
+    if (IsVisiblyOwnedBy(h, owner)) return true;
+  }
+  return false;
+}
+
+// Raises the visible windows the owner owns back above it, keeping their order.
+void RaiseOwnedWindows(HWND owner) {
+  std::vector<HWND> owned;  // topmost first
+  for (HWND h = ::GetWindow(owner, GW_HWNDFIRST); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT)) {
+    if (h != owner && IsVisiblyOwnedBy(h, owner)) owned.push_back(h);
+  }
+  for (auto it = owned.rbegin(); it != owned.rend(); ++it) {
+    ::SetWindowPos(*it, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+}
+
+// Follows a shown modal dialog between messages. It looks further only when the dialog has
+// moved in the z-order (the window right above it changed), so the loop stays cheap.
+class OwnedWindowsOnTop {
+ public:
+  // Made right after the dialog is shown.
+  explicit OwnedWindowsOnTop(HWND owner)
+      : m_owner(owner), m_above(::GetWindow(owner, GW_HWNDPREV)) {
+    Check(false);
+  }
+
+  void Check(bool idle) {
+    if (m_settling) {
+      // Until the loop first runs out of messages (the dialog has painted), what the window
+      // system reports about the show is taken in between them too, so that the dialog is
+      // not drawn over its owned windows meanwhile.
+      ::MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+      m_settling = !idle;
+    }
+    const HWND above = ::GetWindow(m_owner, GW_HWNDPREV);
+    if (above == m_above) return;
+    if (::IsWindowVisible(m_owner) && HasOwnedWindowBelow(m_owner)) RaiseOwnedWindows(m_owner);
+    m_above = ::GetWindow(m_owner, GW_HWNDPREV);
+  }
+
+ private:
+  HWND m_owner;
+  HWND m_above;
+  bool m_settling = true;
+};
+
 void ReenableOwner(ModalRun& run) {
   if (run.disabledOwner == nullptr) return;
   ::EnableWindow(run.disabledOwner, TRUE);
@@ -127,7 +191,9 @@ INT_PTR CDialog::DoModal() {
   INT_PTR result = -1;
   if (hwnd != nullptr) {
     if (!run.ended && ::IsWindow(hwnd)) ::ShowWindow(hwnd, SW_SHOW);
-    win32::RunLoopUntil([&] { return run.ended || !::IsWindow(hwnd); });
+    win32::OwnedWindowsOnTop ownedOnTop(hwnd);
+    win32::RunLoopUntil([&] { return run.ended || !::IsWindow(hwnd); },
+                        [&](bool idle) { ownedOnTop.Check(idle); });
     result = run.ended ? run.result : IDCANCEL;
     if (::IsWindow(hwnd)) win32::SetModalRun(hwnd, nullptr);
   }

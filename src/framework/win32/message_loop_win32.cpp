@@ -39,19 +39,24 @@ void ProcessMessage(MSG& msg) {
   ::DispatchMessageW(&msg);
 }
 
-bool RunLoopUntil(const std::function<bool()>& done) {
-  while (!done()) {
+bool RunLoopUntil(const std::function<bool()>& done, const std::function<void(bool)>& between) {
+  for (;;) {
     MSG msg;
-    const BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
-    if (got == -1) return false;
-    if (got == 0) {
-      // WM_QUIT belongs to the outermost loop: leave and hand it on.
-      ::PostQuitMessage(static_cast<int>(msg.wParam));
-      return false;
+    while (!done() && ::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) {
+        // WM_QUIT belongs to the outermost loop: leave and hand it on.
+        ::PostQuitMessage(static_cast<int>(msg.wParam));
+        return false;
+      }
+      ProcessMessage(msg);
+      if (between) between(false);
     }
-    ProcessMessage(msg);
+    if (done()) return true;
+    if (between) between(true);
+    // Returns for new messages and also when the window system handled events of its own
+    // that queued none (Wine's X events), so `between` sees what they changed.
+    ::MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
   }
-  return true;
 }
 
 bool UiLoopEnded() { return g_uiLoopEnded.load(); }
