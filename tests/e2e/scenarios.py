@@ -1,6 +1,5 @@
 """The end-to-end scenarios: each takes a fresh Kiosk and raises on failure."""
 
-import os
 import subprocess
 import time
 
