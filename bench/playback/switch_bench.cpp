@@ -24,10 +24,12 @@
 #include "gtk_test_support.h"
 #include "mpv_cli.h"
 #include "playback/av_player.h"
+#include "support/clip_colour.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using playback::testing::Looks;
 using namespace std::chrono_literals;
 
 constexpr unsigned long kRed = 0xFF0000;
@@ -37,16 +39,6 @@ std::string Clip(const char* name) { return std::string(ORV_BENCH_CLIP_DIR) + "/
 std::wstring WideClip(const char* name) {
   const std::string path = Clip(name);
   return std::wstring(path.begin(), path.end());  // the build folder's path is ASCII
-}
-
-// The clip's pure colour after compression and conversion: its channels high, others low.
-bool Looks(unsigned long rgb, unsigned long pure) {
-  for (int shift : {16, 8, 0}) {
-    const unsigned long got = (rgb >> shift) & 0xFF;
-    const unsigned long want = (pure >> shift) & 0xFF;
-    if (want >= 0x80 ? got < 0x60 : got > 0x40) return false;
-  }
-  return true;
 }
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
@@ -109,6 +101,25 @@ double UntilShows(CentreProbe& probe, unsigned long colour, Clock::time_point st
   return Ms(Clock::now() - start);
 }
 
+// Switches between the red and the blue 10 s clip `switches` times with `open`, timing each
+// request to the new clip's first picture; the very first file is reported on its own (it
+// starts the video output).
+void MeasureSwitches(CentreProbe& probe, int switches,
+                     const std::function<void(const char* clip)>& open) {
+  Summary first;
+  Summary switchTimes;
+  for (int i = 0; i <= switches; ++i) {
+    const bool red = i % 2 == 0;
+    const auto start = Clock::now();
+    open(red ? "red-10s.mp4" : "blue-10s.mp4");
+    const double ms = UntilShows(probe, red ? kRed : kBlue, start);
+    (i == 0 ? first : switchTimes).values.push_back(ms);
+    PumpFor(300ms);
+  }
+  first.Print("first file -> first picture (output starts)");
+  switchTimes.Print("switch request -> first picture");
+}
+
 // Watches a chain of clips alternating red and blue: for each change of clip, the time the
 // screen showed neither colour.
 struct ChainWatch {
@@ -149,18 +160,8 @@ void OurPlayer(fw::CWnd& window, fw::CWnd& video, int switches, int chained) {
   player.Volume(0);
 
   std::printf("our player (libmpv, vo gpu falling back to x11):\n");
-  Summary first;
-  Summary switchTimes;
-  for (int i = 0; i <= switches; ++i) {
-    const bool red = i % 2 == 0;
-    const auto start = Clock::now();
-    player.OpenFile(WideClip(red ? "red-10s.mp4" : "blue-10s.mp4").c_str(), 1);
-    const double ms = UntilShows(probe, red ? kRed : kBlue, start);
-    (i == 0 ? first : switchTimes).values.push_back(ms);
-    PumpFor(300ms);
-  }
-  first.Print("first file -> first picture (output starts)");
-  switchTimes.Print("switch request -> first picture");
+  MeasureSwitches(probe, switches,
+                  [&](const char* clip) { player.OpenFile(WideClip(clip).c_str(), 1); });
 
   // Stop ends the video output; the next file starts it again.
   Summary afterStop;
@@ -216,18 +217,7 @@ void MpvCommandLine(fw::CWnd& video, int switches, int chained) {
     std::printf("  not available (%s)\n", ORV_MPV_PLAYER);
     return;
   }
-  Summary first;
-  Summary switchTimes;
-  for (int i = 0; i <= switches; ++i) {
-    const bool red = i % 2 == 0;
-    const auto start = Clock::now();
-    mpv.LoadFile(Clip(red ? "red-10s.mp4" : "blue-10s.mp4"), "replace");
-    const double ms = UntilShows(probe, red ? kRed : kBlue, start);
-    (i == 0 ? first : switchTimes).values.push_back(ms);
-    PumpFor(300ms);
-  }
-  first.Print("first file -> first picture (output starts)");
-  switchTimes.Print("switch request -> first picture");
+  MeasureSwitches(probe, switches, [&](const char* clip) { mpv.LoadFile(Clip(clip), "replace"); });
 
   ChainWatch watch;
   for (int i = 0; i < chained; ++i) {

@@ -23,7 +23,6 @@ Measures and prints only; nothing is asserted.
 """
 
 import argparse
-import ctypes
 import json
 import math
 import os
@@ -39,6 +38,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(HERE)), "tests", "e2e"))
 
+import xclient  # noqa: E402
 from harness import E2EError, Kiosk, X, classify, make_clips, run, wait_until  # noqa: E402
 
 STANDBY_CLIP = "red-long"   # 30 s, never ends within one sample
@@ -48,51 +48,6 @@ SENSOR_COLOUR = "blue"
 XK_RETURN = 0xFF0D
 POLL_PAUSE = 0.001          # between two pixel reads
 SWITCH_TIMEOUT = 3.0        # a press that shows no sensor frame by then did not switch
-
-
-class EnterKey:
-    """The Enter key pressed and released through XTest, on an X connection of its own."""
-
-    def __init__(self):
-        self.xlib = ctypes.CDLL("libX11.so.6")
-        self.xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        self.xlib.XOpenDisplay.restype = ctypes.c_void_p
-        self.display = self.xlib.XOpenDisplay(os.environ["DISPLAY"].encode())
-        if not self.display:
-            raise E2EError("cannot open display %s" % os.environ["DISPLAY"])
-        self.xtst = ctypes.CDLL("libXtst.so.6")
-        self.xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
-        self.xtst.XTestFakeKeyEvent.restype = ctypes.c_int
-        self.xtst.XTestQueryExtension.argtypes = [ctypes.c_void_p] + [ctypes.POINTER(ctypes.c_int)] * 4
-        self.xlib.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-        self.xlib.XKeysymToKeycode.restype = ctypes.c_ubyte
-        self.xlib.XFlush.argtypes = [ctypes.c_void_p]
-        self.xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-        self.xlib.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
-        self.xlib.XGetInputFocus.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_ulong),
-                                             ctypes.POINTER(ctypes.c_int)]
-        ints = [ctypes.c_int() for _ in range(4)]
-        if not self.xtst.XTestQueryExtension(self.display, *[ctypes.byref(i) for i in ints]):
-            raise E2EError("the X server has no XTEST extension")
-        self.keycode = self.xlib.XKeysymToKeycode(self.display, XK_RETURN)
-        if self.keycode == 0:
-            raise E2EError("no keycode for Return on this display")
-
-    def focus(self, window):
-        """Gives `window` the keyboard focus unless it has it (no window manager does it here)."""
-        focused, revert = ctypes.c_ulong(), ctypes.c_int()
-        self.xlib.XGetInputFocus(self.display, ctypes.byref(focused), ctypes.byref(revert))
-        if focused.value != window:
-            self.xlib.XSetInputFocus(self.display, window, 2, 0)  # RevertToParent, CurrentTime
-            self.xlib.XSync(self.display, 0)
-
-    def press(self):
-        """Returns the monotonic time taken right before the press went out."""
-        started = time.monotonic()
-        self.xtst.XTestFakeKeyEvent(self.display, self.keycode, 1, 0)
-        self.xtst.XTestFakeKeyEvent(self.display, self.keycode, 0, 0)
-        self.xlib.XFlush(self.display)
-        return started
 
 
 class CentreProbe:
@@ -268,7 +223,7 @@ class MpvPlayer:
 
 
 def bench_mpv(work, clips, samples, warmup, key):
-    width, height = [int(v) for v in run(["xdotool", "getdisplaygeometry"]).stdout.split()]
+    width, height = X.screen_size()
     player = MpvPlayer(work, clips[STANDBY_CLIP], clips[SENSOR_CLIP], width, height)
     try:
         # Keys go to the focused window; the pointer is kept off the centre that is read.
@@ -355,7 +310,7 @@ def main():
     work = args.work_dir or os.path.join(os.path.dirname(os.path.abspath(args.ship_dir)), "bench-presence-work")
     os.makedirs(work, exist_ok=True)
     clips = make_clips(os.path.join(work, "clips"))
-    key = EnterKey()
+    key = xclient.KeyPresser(XK_RETURN)
 
     rows = []
     if args.only != "mpv":

@@ -105,6 +105,11 @@ class X:
         return [int(w) for w in result.stdout.split()]
 
     @staticmethod
+    def screen_size():
+        """(width, height) of the display."""
+        return tuple(int(v) for v in run(["xdotool", "getdisplaygeometry"]).stdout.split())
+
+    @staticmethod
     def root():
         out = run(["xwininfo", "-root"], timeout=10).stdout.decode(errors="replace")
         for line in out.splitlines():
@@ -354,30 +359,23 @@ class Kiosk:
             return None
         return wait_until(look, timeout, "window %r" % title)
 
-    def find_playback(self, timeout=45):
-        width, height = [int(v) for v in run(["xdotool", "getdisplaygeometry"]).stdout.split()]
-
-        root = X.root()
-
-        def look():
-            for w in X.search(None, pid=self.pid()):
-                g = X.geometry(w)
-                # Wine keeps an input-only window of the screen's size too: it has no pixels.
-                if (w != root and g and g[4] == "IsViewable" and g[:4] == (0, 0, width, height)
-                        and X.pixel(w, 0, 0) is not None):
-                    return w
-            return None
-        return wait_until(look, timeout, "the full-screen playback window")
-
-    def playback_visible(self):
-        width, height = [int(v) for v in run(["xdotool", "getdisplaygeometry"]).stdout.split()]
+    def _playback_window(self):
+        """The program's shown window of the screen's size that has pixels, or None."""
+        screen = X.screen_size()
         root = X.root()
         for w in X.search(None, pid=self.pid()):
             g = X.geometry(w)
-            if (w != root and g and g[4] == "IsViewable" and g[:4] == (0, 0, width, height)
+            # Wine keeps an input-only window of the screen's size too: it has no pixels.
+            if (w != root and g and g[4] == "IsViewable" and g[:4] == (0, 0) + screen
                     and X.pixel(w, 0, 0) is not None):
-                return True
-        return False
+                return w
+        return None
+
+    def find_playback(self, timeout=45):
+        return wait_until(self._playback_window, timeout, "the full-screen playback window")
+
+    def playback_visible(self):
+        return self._playback_window() is not None
 
     def centre_colour(self, window):
         g = X.geometry(window)
@@ -418,7 +416,7 @@ class Kiosk:
     def find_new_window(self, known, timeout=20):
         """A shown window of this program that is none of `known` and not of the screen's size
         (e.g. a file dialog)."""
-        screen = tuple(int(v) for v in run(["xdotool", "getdisplaygeometry"]).stdout.split())
+        screen = X.screen_size()
 
         def look():
             for w in X.search(None, pid=self.pid()):

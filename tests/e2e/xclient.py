@@ -1,6 +1,7 @@
-"""Talking to the X server directly (libX11, libXfixes through ctypes) for what xdotool cannot
-do: ask a window to close as a window manager's close box does, tell whether the pointer shows
-a cursor, and act as another X client that holds or watches keys."""
+"""Talking to the X server directly (libX11, libXfixes, libXtst through ctypes) for what xdotool
+cannot do: ask a window to close as a window manager's close box does, tell whether the pointer
+shows a cursor, act as another X client that holds or watches keys, and press a key with no
+process started in between (for timing)."""
 
 import ctypes
 import os
@@ -27,12 +28,16 @@ _x.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int
 _x.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
 _x.XMapRaised.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
 _x.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
+_x.XGetInputFocus.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_int)]
 _x.XPending.argtypes = [ctypes.c_void_p]
 _x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
 _x.XSetErrorHandler.restype = ctypes.c_void_p
 _x.XFree.argtypes = [ctypes.c_void_p]
 
 _fixes = ctypes.CDLL("libXfixes.so.3")
+_xtst = ctypes.CDLL("libXtst.so.6")
+_xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+_xtst.XTestQueryExtension.argtypes = [ctypes.c_void_p] + [ctypes.POINTER(ctypes.c_int)] * 4
 
 ClientMessage = 33
 KeyPress = 2
@@ -179,3 +184,33 @@ class KeyWatcher(Connection):
     def got(self, keysym):
         self._drain()
         return self.keycode(keysym) in self.keycodes
+
+
+class KeyPresser(Connection):
+    """One key pressed and released through XTest on a connection of its own, so the X server
+    delivers it as a keyboard's press would (to a key grab, else to the focused window)."""
+
+    def __init__(self, keysym):
+        super().__init__()
+        ints = [ctypes.c_int() for _ in range(4)]
+        if not _xtst.XTestQueryExtension(self.display, *[ctypes.byref(i) for i in ints]):
+            raise RuntimeError("the X server has no XTEST extension")
+        self.code = self.keycode(keysym)
+        if self.code == 0:
+            raise RuntimeError("no keycode for keysym 0x%x on this display" % keysym)
+
+    def focus(self, window):
+        """Gives `window` the keyboard focus unless it has it (no window manager does it here)."""
+        focused, revert = ctypes.c_ulong(), ctypes.c_int()
+        _x.XGetInputFocus(self.display, ctypes.byref(focused), ctypes.byref(revert))
+        if focused.value != window:
+            _x.XSetInputFocus(self.display, window, RevertToParent, CurrentTime)
+            _x.XSync(self.display, 0)
+
+    def press(self):
+        """Returns the monotonic time taken right before the press went out."""
+        started = time.monotonic()
+        _xtst.XTestFakeKeyEvent(self.display, self.code, 1, 0)
+        _xtst.XTestFakeKeyEvent(self.display, self.code, 0, 0)
+        _x.XFlush(self.display)
+        return started

@@ -11,6 +11,7 @@
 
 #include "framework/wnd.h"
 #include "playback/av_player.h"
+#include "support/clip_colour.h"
 #include "support/notify_sink.h"
 #include "support/test_clips.h"
 #include "support/window_test_support.h"
@@ -19,19 +20,9 @@ namespace {
 
 using playback::testing::CentreColour;
 using playback::testing::ClipPath;
+using playback::testing::Looks;
 using playback::testing::NotifySink;
 using namespace std::chrono_literals;
-
-// Whether the colour is the clip's pure colour after video compression and conversion:
-// the clip's channels high, the others low.
-bool Looks(unsigned long rgb, unsigned long pure) {
-  for (int shift : {16, 8, 0}) {
-    const unsigned long got = (rgb >> shift) & 0xFF;
-    const unsigned long want = (pure >> shift) & 0xFF;
-    if (want >= 0x80 ? got < 0x60 : got > 0x40) return false;
-  }
-  return true;
-}
 
 constexpr unsigned long kGreen = 0x008000;  // long.mpg
 constexpr unsigned long kBlue = 0x0000FF;   // short.mp4
