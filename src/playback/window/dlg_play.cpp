@@ -78,8 +78,11 @@ BOOL CDlgPlay::OnEraseBkgnd(fw::CDC* dc) {
   return TRUE;
 }
 
-LRESULT CDlgPlay::OnPlayerNotify(WPARAM wParam, LPARAM) {
+LRESULT CDlgPlay::OnPlayerNotify(WPARAM wParam, LPARAM lParam) {
   if (wParam != PN_END_OF_MEDIA) return 0;
+  // The end of a clip that a trigger, a remote stop or the wait timer has replaced since the
+  // notice was posted: what plays now was decided without it.
+  if (lParam != m_player.CurrentClip()) return 0;
   m_playCtrl.ShowWindow(SW_HIDE);
   fw::SendMessageTo(m_hOwnerWnd, WM_PLAYBACK_EVENT, PBE_CLIP_DONE, 0);
   return 0;

@@ -88,7 +88,8 @@ class PlaybackWindow : public ProductTest {
   void EndOfMedia() { Notify(PN_END_OF_MEDIA); }
 
   LRESULT Notify(WPARAM code) {
-    return fw::SendMessageTo(play->GetSafeHwnd(), WM_PLAYER_NOTIFY, code, 0);
+    return fw::SendMessageTo(play->GetSafeHwnd(), WM_PLAYER_NOTIFY, code,
+                             play->Player().CurrentClip());
   }
 
   LRESULT Command(WPARAM code, int value) {

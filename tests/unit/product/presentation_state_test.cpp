@@ -143,7 +143,8 @@ class PresentationStates : public PresentationTest {
         break;
       case Event::ClipDone:
         // The playback window's report, also when no clip is running (after Esc).
-        fw::SendMessageTo(dlg->m_dlgPlay.GetSafeHwnd(), WM_PLAYER_NOTIFY, PN_END_OF_MEDIA, 0);
+        fw::SendMessageTo(dlg->m_dlgPlay.GetSafeHwnd(), WM_PLAYER_NOTIFY, PN_END_OF_MEDIA,
+                          dlg->m_dlgPlay.Player().CurrentClip());
         break;
       case Event::Timer1:
         FireTimer(TIMER_PRESENCE_HOLD);

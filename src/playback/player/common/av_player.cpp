@@ -2,6 +2,9 @@
 // every call with a neutral value.
 #include "playback/av_player.h"
 
+#include <string>
+#include <vector>
+
 #include "player_backend.h"
 
 CAVPlayer::CAVPlayer() : m_backend(playback::detail::CreatePlayerBackend()) {}
@@ -20,8 +23,16 @@ void CAVPlayer::Volume(int volume) {
 }
 
 bool CAVPlayer::OpenFile(const wchar_t* path, int play) {
-  return m_backend && m_backend->OpenFile(path, play);
+  if (!m_backend) return false;
+  m_backend->BeginClip();
+  return m_backend->OpenFile(path, play);
 }
+
+void CAVPlayer::Cue(const std::vector<std::wstring>& paths) {
+  if (m_backend) m_backend->Cue(paths);
+}
+
+LPARAM CAVPlayer::CurrentClip() const { return m_backend ? m_backend->CurrentClip() : 0; }
 
 void CAVPlayer::Play() {
   if (m_backend) m_backend->Play();
@@ -32,7 +43,9 @@ void CAVPlayer::Pause() {
 }
 
 void CAVPlayer::Stop() {
-  if (m_backend) m_backend->Stop();
+  if (!m_backend) return;
+  m_backend->BeginClip();
+  m_backend->Stop();
 }
 
 void CAVPlayer::SeekForward() {

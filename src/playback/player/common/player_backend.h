@@ -4,6 +4,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "audio_level.h"
 #include "framework/types.h"
@@ -23,6 +25,8 @@ class PlayerBackend {
   virtual bool Init() = 0;
   virtual void SetHWND(HWND video, HWND notify) = 0;
   virtual bool OpenFile(const wchar_t* path, int play) = 0;
+  // A backend that cannot prepare files ahead ignores cues: OpenFile works without them.
+  virtual void Cue(const std::vector<std::wstring>& paths) { (void)paths; }
   virtual void Play() = 0;
   virtual void Pause() = 0;
   virtual void Stop() = 0;
@@ -36,6 +40,11 @@ class PlayerBackend {
   virtual PLAY_STATE GetPlayState() const = 0;
   virtual double GetPosition() const = 0;
 
+  // Called by CAVPlayer before OpenFile and Stop: notices posted from then on carry the new
+  // clip, those already posted the old one.
+  void BeginClip() { ++m_clip; }
+  LPARAM CurrentClip() const { return m_clip; }
+
  protected:
   const AudioLevel& audio() const { return m_audio; }
   // Moves the open file's position by the given seconds (negative: back).
@@ -45,6 +54,7 @@ class PlayerBackend {
 
  private:
   AudioLevel m_audio;
+  LPARAM m_clip = 0;
 };
 
 std::unique_ptr<PlayerBackend> CreatePlayerBackend();

@@ -133,7 +133,7 @@ class DShowPlayer final : public PlayerBackend {
   void Ended() {
     if (m_status.phase != Phase::kPlaying) return;
     m_status.phase = Phase::kEnded;
-    fw::PostMessageTo(m_notify, WM_PLAYER_NOTIFY, PN_END_OF_MEDIA, 0);
+    fw::PostMessageTo(m_notify, WM_PLAYER_NOTIFY, PN_END_OF_MEDIA, CurrentClip());
   }
 
   HWND m_video = nullptr;

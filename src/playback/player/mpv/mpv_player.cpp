@@ -293,7 +293,7 @@ class MpvPlayer final : public PlayerBackend {
   void Ended() {
     if (m_status.phase != Phase::kOpening && m_status.phase != Phase::kPlaying) return;
     m_status.phase = Phase::kEnded;
-    fw::PostMessageTo(m_notify, WM_PLAYER_NOTIFY, PN_END_OF_MEDIA, 0);
+    fw::PostMessageTo(m_notify, WM_PLAYER_NOTIFY, PN_END_OF_MEDIA, CurrentClip());
   }
 
   void Command(std::initializer_list<std::string> words) {

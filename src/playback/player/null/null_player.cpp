@@ -53,6 +53,12 @@ class NullPlayer final : public detail::PlayerBackend {
     return true;
   }
 
+  void Cue(const std::vector<std::wstring>& paths) override {
+    PlayerLog().emplace_back("Cue", paths);
+    m_cued = paths;
+  }
+  const std::vector<std::wstring>& Cued() const { return m_cued; }
+
   void Play() override {
     PlayerLog().emplace_back("Play");
     if (m_status.phase == detail::Phase::kIdle) return;
@@ -109,7 +115,7 @@ class NullPlayer final : public detail::PlayerBackend {
       return false;
     }
     m_status = {detail::Phase::kEnded, false};
-    fw::PostMessageTo(m_notify, WM_PLAYER_NOTIFY, PN_END_OF_MEDIA, 0);
+    fw::PostMessageTo(m_notify, WM_PLAYER_NOTIFY, PN_END_OF_MEDIA, CurrentClip());
     return true;
   }
 
@@ -124,6 +130,7 @@ class NullPlayer final : public detail::PlayerBackend {
   HWND m_notify = nullptr;
   detail::PlaybackStatus m_status;
   double m_position = 0.0;
+  std::vector<std::wstring> m_cued;
 };
 
 }  // namespace
@@ -143,13 +150,19 @@ void ClearPlayerLog() { PlayerLog().clear(); }
 
 bool EndCurrentClip() { return !LivePlayers().empty() && LivePlayers().back()->EndClip(); }
 
+std::vector<std::wstring> CuedFiles() {
+  return LivePlayers().empty() ? std::vector<std::wstring>{} : LivePlayers().back()->Cued();
+}
+
 void PrintTo(const PlayerCall& call, std::ostream* out) {
   *out << "{" << call.name;
-  if (!call.path.empty()) {
+  auto printPath = [out](const std::wstring& path) {
     *out << ", \"";
-    for (wchar_t c : call.path) *out << (c < 0x80 ? static_cast<char>(c) : '?');
+    for (wchar_t c : path) *out << (c < 0x80 ? static_cast<char>(c) : '?');
     *out << "\"";
-  }
+  };
+  if (!call.path.empty()) printPath(call.path);
+  for (const std::wstring& path : call.paths) printPath(path);
   *out << ", " << call.value;
   if (call.video || call.notify) *out << ", " << call.video << ", " << call.notify;
   *out << "}";

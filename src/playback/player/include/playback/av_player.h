@@ -4,6 +4,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "framework/types.h"
 
@@ -20,8 +22,10 @@ enum PLAY_STATE {
   PS_ERROR = 7   // the open file could not be played
 };
 
-// Posted to the notify window given to SetHWND, wParam PN_END_OF_MEDIA, lParam 0, once each
-// time the open file played to its end. A file replaced or stopped before its end is no end.
+// Posted to the notify window given to SetHWND, wParam PN_END_OF_MEDIA, once each time the
+// open file played to its end. A file replaced or stopped before its end is no end. lParam is
+// the clip the notice is about (CurrentClip() when it was posted): a notice handled after
+// its clip was replaced or stopped no longer matches CurrentClip() and is stale.
 constexpr UINT WM_PLAYER_NOTIFY = WM_USER + 1;
 constexpr WPARAM PN_END_OF_MEDIA = 1;
 
@@ -45,8 +49,16 @@ class CAVPlayer {
   // Absolute volume 0..100 (clamped). Volume and mute hold for every later file.
   void Volume(int volume);
   // Replaces whatever is open and starts playing at once (play 0: opens paused on the first
-  // picture). False when the file cannot be opened.
+  // picture). False when the file cannot be opened. A file named by Cue is only shown and
+  // run: its first picture is up at once, and the old file stops after it.
   bool OpenFile(const wchar_t* path, int play);
+  // Names the files that may be opened next (the next standby clip, the clip a visitor would
+  // start). Each is prepared ahead, away from the switch: opened, paused on its first picture,
+  // silent and hidden, never sending a notice. Files no longer named are let go; an empty list
+  // lets all go. The open file, its sound and its state are not touched.
+  void Cue(const std::vector<std::wstring>& paths);
+  // The clip that notices are about now; it changes at every OpenFile and Stop.
+  LPARAM CurrentClip() const;
   // Resumes a paused file; a stopped or ended file starts again from its beginning.
   void Play();
   void Pause();

@@ -19,6 +19,9 @@ struct PlayerCall {
   // OpenFile: the path and the second argument.
   PlayerCall(std::string callName, std::wstring filePath, int argument)
       : name(std::move(callName)), path(std::move(filePath)), value(argument) {}
+  // Cue: the files named.
+  PlayerCall(std::string callName, std::vector<std::wstring> filePaths)
+      : name(std::move(callName)), paths(std::move(filePaths)) {}
   // SetHWND: the two windows.
   PlayerCall(std::string callName, HWND videoWindow, HWND notifyWindow)
       : name(std::move(callName)), video(videoWindow), notify(notifyWindow) {}
@@ -27,6 +30,7 @@ struct PlayerCall {
 
   std::string name;       // the CAVPlayer method: "Init", "OpenFile", "Volume", "~CAVPlayer"...
   std::wstring path;      // OpenFile
+  std::vector<std::wstring> paths;  // Cue
   int value = 0;          // Volume, SetMute, OpenFile's second argument: as passed
   HWND video = nullptr;   // SetHWND
   HWND notify = nullptr;  // SetHWND
@@ -44,5 +48,8 @@ void ClearPlayerLog();
 // (and nothing happens) when there is no player or its file is not opening or playing; a
 // paused file ends too.
 bool EndCurrentClip();
+
+// The files the newest null player still alive was last asked to cue (empty when none).
+std::vector<std::wstring> CuedFiles();
 
 }  // namespace playback::testing
