@@ -28,6 +28,10 @@ enum PLAY_STATE {
 // its clip was replaced or stopped no longer matches CurrentClip() and is stale.
 constexpr UINT WM_PLAYER_NOTIFY = WM_USER + 1;
 constexpr WPARAM PN_END_OF_MEDIA = 1;
+// Posted the same way, once, when the open file cannot be played: it is missing, cannot be
+// opened, or fails to decode before or while it plays (also when OpenFile returned false).
+// Nothing more of it will show and no end notice follows.
+constexpr WPARAM PN_PLAY_FAILED = 2;
 
 namespace playback::detail {
 class PlayerBackend;
