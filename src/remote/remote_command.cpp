@@ -15,7 +15,7 @@ struct CommandWord {
 };
 
 // The words are spelled as the controllers send them ("volumn...").
-constexpr std::array<CommandWord, 14> kCommandWords{{
+constexpr std::array<CommandWord, 15> kCommandWords{{
     {"playpre", RC_PLAY_PREV, false},
     {"playnext", RC_PLAY_NEXT, false},
     {"speed", RC_SPEED, false},
@@ -30,6 +30,7 @@ constexpr std::array<CommandWord, 14> kCommandWords{{
     {"volumnmuteon", RC_MUTE_ON, false},
     {"volumnmuteoff", RC_MUTE_OFF, false},
     {"playmode", RC_PLAY_MODE, true},
+    {"status", RC_STATUS, false},
 }};
 
 // The text ends at the first zero byte or at the end of what was received.

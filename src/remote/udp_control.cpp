@@ -5,9 +5,18 @@
 #include <thread>
 #include <utility>
 
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "config/profile.h"
+#include "config/settings_keys.h"
+#include "eventlog/event_log.h"
 #include "framework/message_box.h"
 #include "framework/messages.h"
 #include "listener_thread.h"
+#include "remote/rate_limit.h"
 #include "remote/remote_command.h"
 
 constinit UdpControlState g_udpControl{};
@@ -24,6 +33,66 @@ bool g_holdsSocketLibrary = false;
 
 void ReleaseLibraryIfHeld() {
   if (std::exchange(g_holdsSocketLibrary, false)) remote::ReleaseSocketLibrary();
+}
+
+// Who may send commands. Written before the listener starts, only read by it afterwards.
+remote::AllowList g_allowList;
+
+std::wstring AddressText(std::uint32_t address) {
+  return std::to_wstring(address >> 24) + L"." + std::to_wstring((address >> 16) & 0xFF) + L"." +
+         std::to_wstring((address >> 8) & 0xFF) + L"." + std::to_wstring(address & 0xFF);
+}
+
+// The datagram as printable ASCII for the log (anything else becomes '?').
+std::wstring DatagramText(const char* bytes, std::size_t size) {
+  std::wstring text;
+  for (std::size_t i = 0; i < size && bytes[i] != '\0'; ++i) {
+    const unsigned char c = static_cast<unsigned char>(bytes[i]);
+    text.push_back(c >= 0x20 && c < 0x7F ? static_cast<wchar_t>(c) : L'?');
+  }
+  return text;
+}
+
+std::wstring HeldBack(long long count) {
+  return count > 0 ? L" (" + std::to_wstring(count) + L" more not logged)" : L"";
+}
+
+// What the listener thread keeps between datagrams: the reply limit and the log throttles.
+struct ListenerBook {
+  remote::RateLimit replies{kStatusRepliesPerSecond};
+  long long repliesRefusedLogged = 0;
+  eventlog::Throttle refusedLog{std::chrono::minutes(1)};
+  long long refusedSenders = 0;
+  eventlog::Throttle commandLog{std::chrono::seconds(10)};
+};
+
+void AnswerStatus(UdpControlState& state, ListenerBook& book, const remote::Endpoint& sender) {
+  const auto now = remote::RateLimit::Clock::now();
+  if (!book.replies.Allow(now)) {
+    if (book.refusedLog.Allow(L"status", now)) {
+      eventlog::Write(L"status replies over " + std::to_wstring(kStatusRepliesPerSecond) +
+                      L"/s dropped: " +
+                      std::to_wstring(book.replies.Refused() - book.repliesRefusedLogged));
+      book.repliesRefusedLogged = book.replies.Refused();
+    }
+    return;
+  }
+  remote::KioskStatus status;
+  if (const HWND target = state.hTargetWnd; target != nullptr) {
+    fw::SendMessageTo(target, WM_REMOTE_STATUS, 0, reinterpret_cast<LPARAM>(&status));
+  }
+  status.uptimeS = remote::ProcessUptimeSeconds();
+  const std::string reply = remote::FormatStatus(status);
+  state.sock.SendTo(reply, sender);
+}
+
+void LogCommand(ListenerBook& book, const ParsedCommand& command, const char* bytes,
+                std::size_t size, const remote::Endpoint& sender) {
+  long long held = 0;
+  if (!book.commandLog.Allow(std::to_wstring(command.code), remote::RateLimit::Clock::now(), &held))
+    return;
+  eventlog::Write(L"remote command \"" + DatagramText(bytes, size) + L"\" from " +
+                  AddressText(sender.address) + HeldBack(held));
 }
 
 // Owns a thread handle taken out of g_udpControl.hThread until it is released.
@@ -45,7 +114,23 @@ class ListenerThreadOwner {
 
 }  // namespace
 
-bool InitUdpSocket() { return InitUdpSocket(kRemoteControlPort); }
+bool InitUdpSocket() {
+  const int port = profile::GetInt(settings::kSectionConfig, settings::kKeyRemotePort,
+                                   kRemoteControlPort, settings::kConfigFilePath);
+  std::vector<std::wstring> rejected;
+  g_allowList = remote::AllowList::Parse(
+      profile::GetString(settings::kSectionConfig, settings::kKeyRemoteAllowFrom, L"",
+                         settings::kConfigFilePath),
+      &rejected);
+  for (const std::wstring& entry : rejected) {
+    eventlog::Write(L"RemoteAllowFrom: \"" + entry + L"\" is not an IPv4 address or range; ignored");
+  }
+  const bool valid = port > 0 && port <= 0xFFFF;
+  if (!valid) eventlog::Write(L"RemotePort " + std::to_wstring(port) + L" is not a port; 9004 used");
+  return InitUdpSocket(valid ? static_cast<std::uint16_t>(port) : kRemoteControlPort);
+}
+
+void SetRemoteAllowList(remote::AllowList list) { g_allowList = std::move(list); }
 
 bool InitUdpSocket(std::uint16_t port, SocketLibraryStarter startLibrary) {
   const remote::SocketLibraryStart library = startLibrary();
@@ -84,6 +169,7 @@ bool StartUdpThread() {
 
 unsigned UdpThreadProc(void* param) {
   auto& state = *static_cast<UdpControlState*>(param);
+  ListenerBook book;
   while (state.bRunning != 0) {
     std::array<char, kRemoteDatagramMax> buffer{};
     const remote::ReceiveResult received = state.sock.Receive(buffer);
@@ -92,7 +178,24 @@ unsigned UdpThreadProc(void* param) {
     if (received.status == remote::ReceiveStatus::kClosed) break;
     if (received.status != remote::ReceiveStatus::kOk) continue;
 
+    // Senders outside the allow-list are dropped unread.
+    if (!g_allowList.Allows(received.sender.address)) {
+      ++book.refusedSenders;
+      if (book.refusedLog.Allow(L"sender", remote::RateLimit::Clock::now())) {
+        eventlog::Write(L"remote datagrams from senders not in RemoteAllowFrom dropped: " +
+                        std::to_wstring(book.refusedSenders) + L" (last from " +
+                        AddressText(received.sender.address) + L")");
+        book.refusedSenders = 0;
+      }
+      continue;
+    }
+
     const ParsedCommand command = ParseRemoteCommand(buffer.data(), received.bytes);
+    if (command.code == RC_STATUS) {
+      AnswerStatus(state, book, received.sender);
+      continue;
+    }
+    LogCommand(book, command, buffer.data(), received.bytes, received.sender);
     // Before the playback window exists the command is dropped.
     if (const HWND target = state.hTargetWnd; target != nullptr) {
       fw::SendMessageTo(target, WM_REMOTE_COMMAND, static_cast<WPARAM>(command.code),

@@ -89,7 +89,18 @@ ReceiveResult UdpSocket::Receive(std::span<char> buffer) {
   if (shut_ || (n == 0 && senderLength == 0)) return {};
   const auto length = static_cast<std::size_t>(n);
   if (length > buffer.size()) return {0, ReceiveStatus::kOversized};
-  return {length, ReceiveStatus::kOk};
+  return {length, ReceiveStatus::kOk, {ntohl(sender.sin_addr.s_addr), ntohs(sender.sin_port)}};
+}
+
+bool UdpSocket::SendTo(std::span<const char> bytes, const Endpoint& to) {
+  if (!IsOpen() || shut_) return false;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(to.port);
+  address.sin_addr.s_addr = htonl(to.address);
+  const ssize_t n = ::sendto(Fd(handle_), bytes.data(), bytes.size(), MSG_DONTWAIT,
+                             reinterpret_cast<const sockaddr*>(&address), sizeof address);
+  return n >= 0 && static_cast<std::size_t>(n) == bytes.size();
 }
 
 void UdpSocket::Shutdown() {

@@ -88,7 +88,20 @@ ReceiveResult UdpSocket::Receive(std::span<char> buffer) {
     return {};
   }
   if (shut_) return {};
-  return {static_cast<std::size_t>(n), ReceiveStatus::kOk};
+  return {static_cast<std::size_t>(n), ReceiveStatus::kOk,
+          {ntohl(sender.sin_addr.s_addr), ntohs(sender.sin_port)}};
+}
+
+bool UdpSocket::SendTo(std::span<const char> bytes, const Endpoint& to) {
+  if (!IsOpen() || shut_) return false;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(to.port);
+  address.sin_addr.s_addr = htonl(to.address);
+  // A UDP send only waits for buffer room, which a 512-byte reply always finds.
+  const int n = ::sendto(Sock(handle_), bytes.data(), static_cast<int>(bytes.size()), 0,
+                         reinterpret_cast<const sockaddr*>(&address), sizeof address);
+  return n != SOCKET_ERROR && static_cast<std::size_t>(n) == bytes.size();
 }
 
 void UdpSocket::Shutdown() {

@@ -1,8 +1,11 @@
 #include "playback/dlg_play.h"
 
+#include <chrono>
 #include <string>
+#include <utility>
 
 #include "config/profile.h"
+#include "eventlog/event_log.h"
 #include "config/settings_keys.h"
 #include "framework/app.h"
 #include "framework/messages.h"
@@ -15,7 +18,20 @@ BEGIN_MESSAGE_MAP(CDlgPlay, fw::CDialog)
 ON_WM_ERASEBKGND()
 ON_MESSAGE(WM_PLAYER_NOTIFY, &CDlgPlay::OnPlayerNotify)
 ON_MESSAGE(WM_REMOTE_COMMAND, &CDlgPlay::OnRemoteCommand)
+ON_MESSAGE(WM_REMOTE_STATUS, &CDlgPlay::OnRemoteStatus)
+ON_WM_TIMER()
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
+
+namespace {
+
+// A clip that keeps failing is logged once an hour, not at every turn of the ring.
+eventlog::Throttle& FailedClipLog() {
+  static eventlog::Throttle throttle(std::chrono::hours(1));
+  return throttle;
+}
+
+}  // namespace
 
 CDlgPlay::CDlgPlay() : CDialog(IDD_PLAY) {}
 
@@ -29,6 +45,7 @@ void CDlgPlay::SetCurFile(const std::wstring& path) { m_strCurFile = path; }
 void CDlgPlay::OpenAndPlay() {
   if (m_strCurFile.empty()) return;
   ShowSurface();
+  m_clipStarted = std::chrono::steady_clock::now();
   m_player.OpenFile(m_strCurFile.c_str(), 1);
 }
 
@@ -79,12 +96,83 @@ BOOL CDlgPlay::OnEraseBkgnd(fw::CDC* dc) {
 }
 
 LRESULT CDlgPlay::OnPlayerNotify(WPARAM wParam, LPARAM lParam) {
-  if (wParam != PN_END_OF_MEDIA) return 0;
-  // The end of a clip that a trigger, a remote stop or the wait timer has replaced since the
-  // notice was posted: what plays now was decided without it.
+  // The notice of a clip that a trigger, a remote stop or the wait timer has replaced since
+  // it was posted: what plays now was decided without it.
   if (lParam != m_player.CurrentClip()) return 0;
+  if (wParam == PN_END_OF_MEDIA) {
+    ClipDone();
+  } else if (wParam == PN_PLAY_FAILED) {
+    ClipFailed(lParam);
+  }
+  return 0;
+}
+
+void CDlgPlay::ClipDone() {
   m_playCtrl.ShowWindow(SW_HIDE);
   fw::SendMessageTo(m_hOwnerWnd, WM_PLAYBACK_EVENT, PBE_CLIP_DONE, 0);
+}
+
+// A clip that cannot be played counts as ended after a short black pause, so the ring goes on
+// past it, and a ring of nothing but bad clips waits instead of spinning.
+void CDlgPlay::ClipFailed(LPARAM clip) {
+  ++m_nFailedClips;
+  if (FailedClipLog().Allow(m_strCurFile, std::chrono::steady_clock::now())) {
+    eventlog::Write(L"clip could not be played: " + m_strCurFile);
+  }
+  m_playCtrl.ShowWindow(SW_HIDE);
+  m_failedClip = clip;
+  SetTimer(TIMER_FAILED_CLIP, kFailedClipPauseMs);
+}
+
+void CDlgPlay::OnTimer(UINT_PTR id) {
+  if (id == TIMER_FAILED_CLIP) {
+    KillTimer(TIMER_FAILED_CLIP);
+    // Only if nothing else was opened or stopped during the pause.
+    if (std::exchange(m_failedClip, 0) == m_player.CurrentClip()) ClipDone();
+  } else if (id == TIMER_VOLUME_WRITE) {
+    if (std::exchange(m_volumeDirty, false)) {
+      WriteVolume();
+    } else {
+      KillTimer(TIMER_VOLUME_WRITE);
+      m_volumeTimer = false;
+    }
+  }
+  CDialog::OnTimer(id);
+}
+
+void CDlgPlay::OnDestroy() {
+  // The last level of a burst of volume commands is not lost at exit.
+  if (std::exchange(m_volumeDirty, false)) WriteVolume();
+  KillTimer(TIMER_VOLUME_WRITE);
+  m_volumeTimer = false;
+  KillTimer(TIMER_FAILED_CLIP);
+  CDialog::OnDestroy();
+}
+
+void CDlgPlay::VolumeChanged() {
+  if (m_volumeTimer) {
+    m_volumeDirty = true;
+    return;
+  }
+  WriteVolume();
+  m_volumeTimer = true;
+  SetTimer(TIMER_VOLUME_WRITE, kVolumeWriteMs);
+}
+
+LRESULT CDlgPlay::OnRemoteStatus(WPARAM, LPARAM lParam) {
+  auto* status = reinterpret_cast<remote::KioskStatus*>(lParam);
+  if (status == nullptr) return 0;
+  if (auto* source = dynamic_cast<RemoteStatusSource*>(fw::AfxGetMainWnd())) {
+    source->FillStatus(*status);
+  }
+  status->paused = m_player.GetPlayState() == PS_PAUSED;
+  status->volume = m_player.GetVolume();
+  status->failedClips = m_nFailedClips;
+  if (!status->clip.empty()) {
+    status->playingS = std::chrono::duration_cast<std::chrono::seconds>(
+                           std::chrono::steady_clock::now() - m_clipStarted)
+                           .count();
+  }
   return 0;
 }
 
@@ -120,11 +208,11 @@ LRESULT CDlgPlay::OnRemoteCommand(WPARAM wParam, LPARAM lParam) {
       break;
     case RC_VOLUME_UP:
       m_player.VolumeIncrease();
-      WriteVolume();
+      VolumeChanged();
       break;
     case RC_VOLUME_DOWN:
       m_player.VolumeReduce();
-      WriteVolume();
+      VolumeChanged();
       break;
     case RC_VOLUME_SET:
       m_player.Volume(value >= 1 ? value : 0);

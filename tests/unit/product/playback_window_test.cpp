@@ -15,6 +15,7 @@
 #include "presentation_fixture.h"
 #include "product_fixture.h"
 #include "remote/remote_command.h"
+#include "remote/status_report.h"
 #include "remote/udp_control.h"
 #include "ui/resource.h"
 
@@ -176,7 +177,7 @@ TEST_F(PlaybackWindow, OnlyTheEndOfMediaNotificationEndsTheClip) {
   Create("[config]\n");
   ShowPlaying();
   Forget();
-  for (const WPARAM other : {WPARAM{0}, WPARAM{2}, WPARAM{7}}) {
+  for (const WPARAM other : {WPARAM{0}, WPARAM{7}, WPARAM{99}}) {
     EXPECT_EQ(Notify(other), 0);
   }
   EXPECT_TRUE(SurfaceVisible());
@@ -192,6 +193,81 @@ TEST_F(PlaybackWindow, OnlyTheEndOfMediaNotificationEndsTheClip) {
   // The window itself stays up and black; only the surface went.
   EXPECT_TRUE(play->IsWindowVisible());
   EXPECT_TRUE(PlayerLog().empty());
+}
+
+// A notice posted for a clip and handled after the clip was replaced (a trigger, a remote
+// stop) is about a clip no longer on screen: it must not cut the new clip off.
+TEST_F(PlaybackWindow, ANoticeOfAReplacedClipIsIgnored) {
+  Create("[config]\n");
+  for (const WPARAM code : {PN_END_OF_MEDIA, PN_PLAY_FAILED}) {
+    SCOPED_TRACE(code);
+    ShowPlaying();
+    const LPARAM oldClip = play->Player().CurrentClip();
+    play->SetCurFile(MakeClip("S1.mp4"));
+    play->OpenAndPlay();  // the switch comes before the notice is handled
+    Forget();
+    fw::SendMessageTo(play->GetSafeHwnd(), WM_PLAYER_NOTIFY, code, oldClip);
+    fw::null::AdvanceTime(kFailedClipPauseMs * 2);
+    EXPECT_TRUE(SurfaceVisible());
+    EXPECT_TRUE(owner->events.empty());
+    EXPECT_TRUE(PlayerLog().empty());
+  }
+}
+
+// A clip that cannot be played leaves the screen black for a second, then counts as ended;
+// a switch during that second wins over it.
+TEST_F(PlaybackWindow, AFailedClipEndsAfterABlackPause) {
+  Create("[config]\n");
+  ShowPlaying();
+  Forget();
+  Notify(PN_PLAY_FAILED);
+  EXPECT_FALSE(SurfaceVisible());
+  fw::null::AdvanceTime(kFailedClipPauseMs - 1);
+  EXPECT_TRUE(owner->events.empty());
+  fw::null::AdvanceTime(1);
+  ASSERT_EQ(owner->events.size(), 1u);
+  EXPECT_EQ(owner->events[0].code, PBE_CLIP_DONE);
+  EXPECT_FALSE(owner->events[0].surfaceVisible);
+  fw::null::AdvanceTime(kFailedClipPauseMs * 3);
+  EXPECT_EQ(owner->events.size(), 1u) << "one clip-done per failure";
+
+  ShowPlaying();
+  Forget();
+  Notify(PN_PLAY_FAILED);
+  play->SetCurFile(MakeClip("S1.mp4"));
+  play->OpenAndPlay();
+  fw::null::AdvanceTime(kFailedClipPauseMs * 2);
+  EXPECT_TRUE(owner->events.empty());
+  EXPECT_TRUE(SurfaceVisible());
+
+  remote::KioskStatus status;
+  fw::SendMessageTo(play->GetSafeHwnd(), WM_REMOTE_STATUS, 0, reinterpret_cast<LPARAM>(&status));
+  EXPECT_EQ(status.failedClips, 2);
+}
+
+// A flood of volume commands changes the level at once each time, but the settings file is
+// written with the first level, then at most every kVolumeWriteMs with the last one, and at
+// the end.
+TEST_F(PlaybackWindow, AVolumeFloodWritesTheLastLevelAtMostEveryHalfSecond) {
+  Create("[config]\nPlayVolume=50\n");
+  ShowPlaying();
+  for (int i = 0; i < 1000; ++i) Command(i % 3 == 2 ? RC_VOLUME_DOWN : RC_VOLUME_UP, 0);
+  EXPECT_EQ(play->Player().GetVolume(), 100);
+  EXPECT_EQ(ConfigValue(L"config", L"PlayVolume"), L"60") << "the first level, written at once";
+  fw::null::AdvanceTime(kVolumeWriteMs);
+  EXPECT_EQ(ConfigValue(L"config", L"PlayVolume"), L"100");
+  fw::null::AdvanceTime(kVolumeWriteMs);
+  EXPECT_FALSE(fw::null::IsTimerRunning(play->GetSafeHwnd(), TIMER_VOLUME_WRITE))
+      << "nothing left to write";
+
+  // A single command is written at once, and the last of a burst is kept at exit.
+  Command(RC_VOLUME_DOWN, 0);
+  EXPECT_EQ(ConfigValue(L"config", L"PlayVolume"), L"90");
+  Command(RC_VOLUME_DOWN, 0);
+  Command(RC_VOLUME_DOWN, 0);
+  EXPECT_EQ(ConfigValue(L"config", L"PlayVolume"), L"90");
+  play.reset();
+  EXPECT_EQ(ConfigValue(L"config", L"PlayVolume"), L"70");
 }
 
 // Every remote command from one starting point: shown, a clip opened, volume 35 from the

@@ -29,5 +29,8 @@ inline constexpr wchar_t kKeySocket[] = L"socket";
 inline constexpr wchar_t kKeyControlMode[] = L"ControlMode";
 inline constexpr wchar_t kKeyPowerOffHour[] = L"PowerOffHour";
 inline constexpr wchar_t kKeyPlayVolume[] = L"PlayVolume";
+// Remote control: the UDP port (absent: 9004) and the senders allowed (absent or empty: all).
+inline constexpr wchar_t kKeyRemotePort[] = L"RemotePort";
+inline constexpr wchar_t kKeyRemoteAllowFrom[] = L"RemoteAllowFrom";
 
 }  // namespace settings

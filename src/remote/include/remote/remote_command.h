@@ -26,6 +26,8 @@ enum RemoteCommand : int {
   RC_MUTE_ON = 21,
   RC_MUTE_OFF = 22,
   RC_PLAY_MODE = 23,
+  // Asks for the kiosk's state; answered to the sender, never sent to the playback window.
+  RC_STATUS = 24,
   RC_OTHER = 999,
 };
 

@@ -4,9 +4,12 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 #include "framework/types.h"
+#include "remote/allow_list.h"
+#include "remote/status_report.h"
 #include "remote/udp_socket.h"
 
 // The platform's handle of the listener thread (opaque).
@@ -14,6 +17,12 @@ struct UdpListenerThread;
 using UdpThreadHandle = UdpListenerThread*;
 
 inline constexpr std::uint16_t kRemoteControlPort = 9004;
+
+// Sent by the listener thread to the playback window for a "status" query: wParam 0, lParam
+// a remote::KioskStatus* that the window fills in before the send returns.
+constexpr UINT WM_REMOTE_STATUS = 9924;
+// Status replies allowed in any one second, all senders together.
+inline constexpr std::size_t kStatusRepliesPerSecond = 20;
 
 // The one process-wide listener record. All zero at program start. The fields the two
 // threads share are atomic; each is still written by one side at known moments only.
@@ -29,9 +38,10 @@ struct UdpControlState {
 
 extern constinit UdpControlState g_udpControl;
 
-// Starts the socket library and binds the socket to port 9004 on all local addresses.
-// True on success. Only a failed socket-library start is reported (with a message box);
-// a busy port fails silently.
+// Starts the socket library and binds the socket on all local addresses, to the settings
+// file's RemotePort (9004 when absent or not a port), and takes the senders allowed from
+// RemoteAllowFrom (malformed entries are logged and left out). True on success. Only a failed
+// socket-library start is reported (with a message box); a busy port fails silently.
 bool InitUdpSocket();
 
 // Starts the listener thread; true when it runs. False when InitUdpSocket did not succeed.
@@ -51,3 +61,5 @@ void StopUdpControl();
 using SocketLibraryStarter = remote::SocketLibraryStart (*)();
 bool InitUdpSocket(std::uint16_t port,
                    SocketLibraryStarter startLibrary = &remote::StartSocketLibrary);
+// The senders the listener accepts (set before StartUdpThread; default: everyone).
+void SetRemoteAllowList(remote::AllowList list);

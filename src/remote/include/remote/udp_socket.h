@@ -29,9 +29,17 @@ enum class ReceiveStatus {
   kClosed,          // the socket was shut down or closed: no datagram will ever come
 };
 
+// An IPv4 address and port, both in host byte order.
+struct Endpoint {
+  std::uint32_t address = 0;
+  std::uint16_t port = 0;
+  friend bool operator==(const Endpoint&, const Endpoint&) = default;
+};
+
 struct ReceiveResult {
   std::size_t bytes = 0;
   ReceiveStatus status = ReceiveStatus::kClosed;
+  Endpoint sender;  // who sent the datagram (kOk only)
 };
 
 // Move-only owner of one socket. Receive may block on one thread while another thread calls
@@ -55,6 +63,10 @@ class UdpSocket {
 
   // Blocks until one datagram arrives, then copies at most buffer.size() bytes of it.
   ReceiveResult Receive(std::span<char> buffer);
+
+  // Sends one datagram to `to`; true when the system took all of it. Never blocks for long:
+  // a reply that cannot be sent at once is dropped.
+  bool SendTo(std::span<const char> bytes, const Endpoint& to);
 
   // Shuts the socket down both ways so that a Receive blocked on another thread returns
   // kClosed, as does every later Receive. Windows also closes the socket here, because

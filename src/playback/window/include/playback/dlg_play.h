@@ -3,11 +3,13 @@
 // WM_PLAYBACK_EVENT for its owner, and carries out the controller's remote commands.
 #pragma once
 
+#include <chrono>
 #include <string>
 
 #include "framework/dialog.h"
 #include "playback/av_player.h"
 #include "playback/play_ctrl.h"
+#include "remote/status_report.h"
 
 // To the owner (the main dialog), always sent synchronously; lParam 0.
 inline constexpr UINT WM_PLAYBACK_EVENT = WM_USER + 1005;  // 2029
@@ -23,6 +25,21 @@ class RemoteStopTarget {
  protected:
   ~RemoteStopTarget() = default;
 };
+
+// The main window's part in a status query: what the presentation is doing.
+class RemoteStatusSource {
+ public:
+  virtual void FillStatus(remote::KioskStatus& status) = 0;
+
+ protected:
+  ~RemoteStatusSource() = default;
+};
+
+// The playback window's timers.
+inline constexpr UINT_PTR TIMER_VOLUME_WRITE = 1;  // PlayVolume is written at most this often
+inline constexpr UINT kVolumeWriteMs = 500;
+inline constexpr UINT_PTR TIMER_FAILED_CLIP = 2;  // the black pause after a clip that failed
+inline constexpr UINT kFailedClipPauseMs = 1000;
 
 class CDlgPlay : public fw::CDialog {
  public:
@@ -44,9 +61,17 @@ class CDlgPlay : public fw::CDialog {
   BOOL OnEraseBkgnd(fw::CDC* dc);
   LRESULT OnPlayerNotify(WPARAM wParam, LPARAM lParam);
   LRESULT OnRemoteCommand(WPARAM wParam, LPARAM lParam);
+  LRESULT OnRemoteStatus(WPARAM wParam, LPARAM lParam);
+  void OnTimer(UINT_PTR id);
+  void OnDestroy();
 
  private:
   void ShowSurface();
+  void ClipDone();
+  void ClipFailed(LPARAM clip);
+  // A volume command changed the level: written at once, then at most every kVolumeWriteMs
+  // with the last level, so a flood of commands does not rewrite the settings file each time.
+  void VolumeChanged();
   void WriteVolume();
 
   CPlayCtrl m_playCtrl;
@@ -57,6 +82,11 @@ class CDlgPlay : public fw::CDialog {
 
  private:
   std::wstring m_strCurFile;
+  std::chrono::steady_clock::time_point m_clipStarted{};
+  bool m_volumeTimer = false;  // TIMER_VOLUME_WRITE runs
+  bool m_volumeDirty = false;  // a level is waiting for the timer
+  LPARAM m_failedClip = 0;     // the clip whose failure pause runs, 0 when none
+  int m_nFailedClips = 0;
 
   DECLARE_MESSAGE_MAP()
 };
