@@ -12,6 +12,8 @@ python=/usr/bin/python3
 artifacts="$here/build/e2e-artifacts"
 rm -rf "$artifacts"
 mkdir -p "$here/build"
+# Wide enough that the short summary at the end shows each failure's whole reason.
+export COLUMNS=240
 
 suite() {
   local target=$1
