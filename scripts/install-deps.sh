@@ -14,6 +14,8 @@ packages=(
   # running and testing: virtual display, Wine, key presses, screenshots, clips
   xvfb x11-apps x11-utils xdotool wine wine64 imagemagick ffmpeg mpv
   fonts-wqy-microhei desktop-file-utils
+  # the end-to-end suite: its runner and the X client it drives the display with
+  python3-pytest python3-xlib
   # media for the Windows build under Wine (winegstreamer)
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
   gstreamer1.0-plugins-ugly gstreamer1.0-libav

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Presence trigger -> first sensor frame on screen, the real program beside the mpv command-line player.
 
 A real Enter press is injected through XTest, so the X server delivers it exactly as a keyboard
@@ -13,9 +13,10 @@ red by itself. mpv: playing the same red clip full-window with its own input bin
 Between samples both are given a random 0.3-0.6 s of standby, so presses fall at random points of
 the frame clock.
 
-Usage (on an X display numbered below 10; mpv's x11 output treats :10 and up as remote):
-  python3 bench/presence/trigger_to_frame_bench.py --ship-dir build/linux/out [--samples 30]
-  WINEPREFIX=<prefix from scripts/wine-setup.sh> python3 bench/presence/trigger_to_frame_bench.py \
+Usage (Debian's interpreter, which sees python3-xlib; on an X display numbered below 10, as mpv's
+x11 output treats :10 and up as remote):
+  /usr/bin/python3 bench/presence/trigger_to_frame_bench.py --ship-dir build/linux/out [--samples 30]
+  WINEPREFIX=<prefix from scripts/wine-setup.sh> /usr/bin/python3 bench/presence/trigger_to_frame_bench.py \
       --target windows --ship-dir build/windows/out [--only program]
 Under Wine a key reaches the program only while one of its windows has the focus, so there the
 playback window is given the focus before each press (outside the timed span).

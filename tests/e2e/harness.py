@@ -6,13 +6,18 @@ playback window tells which clip is on screen. Keys and clicks are sent with xdo
 commands as real UDP datagrams on loopback. Every wait polls observable state with a timeout.
 """
 
-import ctypes
 import os
 import shutil
 import socket
 import subprocess
 import tempfile
 import time
+
+from Xlib import X as Xproto
+from Xlib.display import Display
+from Xlib.error import XError
+
+import xclient
 
 COLOURS = {
     "red": (255, 0, 0),
@@ -131,37 +136,29 @@ class X:
         return (int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"]),
                 int(info["Width"]), int(info["Height"]), info.get("Map State"))
 
-    _xlib = None
     _display = None
 
     @classmethod
     def _open(cls):
         if cls._display is None:
-            x = ctypes.CDLL("libX11.so.6")
-            x.XOpenDisplay.restype = ctypes.c_void_p
-            x.XGetImage.restype = ctypes.c_void_p
-            x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
-                                    ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-            x.XGetPixel.restype = ctypes.c_ulong
-            x.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
-            x.XDestroyImage.argtypes = [ctypes.c_void_p]
-            x.XSetErrorHandler.restype = ctypes.c_void_p
+            cls._display = Display()  # DISPLAY
             # A window that went away between finding and reading must not end the harness.
-            cls._handler = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(lambda d, e: 0)
-            x.XSetErrorHandler(cls._handler)
-            cls._xlib = x
-            cls._display = x.XOpenDisplay(os.environ["DISPLAY"].encode())
-        return cls._xlib, cls._display
+            cls._display.set_error_handler(xclient.ignore_errors)
+        return cls._display
 
     @classmethod
     def pixel(cls, window, x, y):
-        """One pixel of the window as the X server holds it (XGetImage), as (r, g, b)."""
-        xlib, display = cls._open()
-        image = xlib.XGetImage(display, window, x, y, 1, 1, 0xFFFFFFFF, 2)  # ZPixmap
-        if not image:
+        """One pixel of the window as the X server holds it (GetImage), as (r, g, b)."""
+        display = cls._open()
+        try:
+            image = display.create_resource_object("window", window).get_image(x, y, 1, 1, Xproto.ZPixmap,
+                                                                               0xFFFFFFFF)
+        except XError:  # gone, unmapped, or the point lies off the screen
             return None
-        value = xlib.XGetPixel(image, 0, 0)
-        xlib.XDestroyImage(image)
+        info = display.display.info
+        bits = next(f.bits_per_pixel for f in info.pixmap_formats if f.depth == image.depth)
+        order = "little" if info.image_byte_order == Xproto.LSBFirst else "big"
+        value = int.from_bytes(image.data[:bits // 8], order)
         return ((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF)
 
     @staticmethod
