@@ -36,6 +36,10 @@ TEST(ParseRemoteCommand, CommandWordsAndArguments) {
       {"volumnmuteon", {RC_MUTE_ON, 0}},
       {"volumnmuteoff", {RC_MUTE_OFF, 0}},
       {"playmode|2", {RC_PLAY_MODE, 2}},
+      {"status", {RC_STATUS, 0}},
+      {"STATUS", {RC_STATUS, 0}},
+      {"Status|7", {RC_STATUS, 0}},  // takes no argument
+      {"statuses", {RC_OTHER, 0}},
       {"volumeset|50", {RC_OTHER, 0}},  // the "volume" spelling is not a command
       {"playprev", {RC_OTHER, 0}},
   };

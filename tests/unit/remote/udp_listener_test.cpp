@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,7 +14,9 @@
 #include "framework/message_box.h"
 #include "framework/null/null_backend.h"
 #include "framework/wnd.h"
+#include "remote/allow_list.h"
 #include "remote/remote_command.h"
+#include "remote/status_report.h"
 #include "remote/udp_control.h"
 #include "support/loopback_sender.h"
 
@@ -32,12 +35,22 @@ struct Handled {
 class RecordingWindow : public fw::CWnd {
  public:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_REMOTE_STATUS) {
+      auto* status = reinterpret_cast<remote::KioskStatus*>(lParam);
+      status->state = L"sensor";
+      status->clip = L"blue.mpg";
+      status->slot = 2;
+      status->volume = 40;
+      statusThread = std::this_thread::get_id();
+      return 0;
+    }
     if (message != WM_REMOTE_COMMAND) return fw::CWnd::WindowProc(message, wParam, lParam);
     handled.push_back(
         {static_cast<UINT>(wParam), static_cast<std::int32_t>(lParam), std::this_thread::get_id()});
     return 0;
   }
   std::vector<Handled> handled;  // touched on the UI thread only
+  std::thread::id statusThread;
 };
 
 // A playback window whose UI thread hangs in the first remote command until released.
@@ -107,6 +120,7 @@ class UdpListener : public ::testing::Test {
   }
 
   std::uint16_t StartListener() {
+    SetRemoteAllowList({});
     EXPECT_TRUE(InitUdpSocket(0));
     EXPECT_TRUE(StartUdpThread());
     return g_udpControl.sock.LocalPort();
@@ -138,6 +152,77 @@ TEST_F(UdpListener, CommandsReachTheTargetWindowInOrderOnTheUiThread) {
                                       OnUi(RC_STOP, 0), OnUi(RC_OTHER, 0), OnUi(RC_OTHER, 0)};
   EXPECT_EQ(window_.handled, expected);
   EXPECT_TRUE(boxes_.empty());
+}
+
+// A status query is answered to the sender's own port with what the UI thread filled in; it
+// never reaches the playback window as a command.
+TEST_F(UdpListener, StatusIsAnsweredToTheSenderFromTheUiThread) {
+  const std::uint16_t port = StartListener();
+  g_udpControl.hTargetWnd = window_.GetSafeHwnd();
+  ASSERT_TRUE(sender_.Send(port, "Status"));
+  std::optional<std::string> reply;
+  ASSERT_TRUE(fw::null::PumpUntil([&] { return (reply = sender_.Receive(0)).has_value(); }, 10s));
+  EXPECT_EQ(reply->rfind("orvanta=1;state=sensor;clip=blue.mpg;slot=2;paused=0;volume=40;presence=0;"
+                         "last_trigger_s=-1;uptime_s=",
+                         0),
+            0u)
+      << *reply;
+  EXPECT_NE(reply->find(";playing_s=0;failed_clips=0"), std::string::npos) << *reply;
+  EXPECT_EQ(window_.statusThread, uiThread_);
+  EXPECT_TRUE(window_.handled.empty());
+
+  // Sent to the loopback broadcast address, as a controller asks a whole subnet.
+  ASSERT_TRUE(sender_.SendTo(0x7FFFFFFF, port, "status"));
+  ASSERT_TRUE(fw::null::PumpUntil([&] { return (reply = sender_.Receive(0)).has_value(); }, 10s));
+  EXPECT_EQ(reply->rfind("orvanta=1;", 0), 0u);
+}
+
+// However many queries come, at most 20 replies leave in any second.
+TEST_F(UdpListener, StatusRepliesAreRateLimited) {
+  const std::uint16_t port = StartListener();
+  g_udpControl.hTargetWnd = window_.GetSafeHwnd();
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 60; ++i) ASSERT_TRUE(sender_.Send(port, "status"));
+  ASSERT_TRUE(sender_.Send(port, "stop"));  // handled after every query before it
+  ASSERT_TRUE(PumpUntilHandled(1));
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  int replies = 0;
+  while (sender_.Receive(50)) ++replies;
+  EXPECT_GE(replies, 1);
+  // Each started second of the burst may carry up to 20.
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(elapsed).count() + 1;
+  EXPECT_LE(replies, 20 * seconds);
+  EXPECT_LT(replies, 60);
+}
+
+// Senders outside the allow-list are dropped before parsing; those inside get through.
+TEST_F(UdpListener, TheAllowListDropsOtherSenders) {
+  struct Case {
+    const wchar_t* setting;
+    bool handled;
+  };
+  for (const Case& c : {Case{L"10.0.0.0/8, 192.168.0.9", false}, Case{L"127.0.0.1", true},
+                        Case{L"10.0.0.1,127.0.0.0/8", true}, Case{L"", true},
+                        Case{L"nonsense", false}}) {
+    SCOPED_TRACE(testing::PrintToString(std::wstring(c.setting)));
+    window_.handled.clear();
+    const std::uint16_t port = StartListener();
+    SetRemoteAllowList(remote::AllowList::Parse(c.setting));
+    g_udpControl.hTargetWnd = window_.GetSafeHwnd();
+    ASSERT_TRUE(sender_.Send(port, "pause"));
+    ASSERT_TRUE(sender_.Send(port, "status"));
+    if (c.handled) {
+      ASSERT_TRUE(PumpUntilHandled(1));
+      EXPECT_TRUE(fw::null::PumpUntil([&] { return sender_.Receive(0).has_value(); }, 10s));
+    } else {
+      fw::null::PumpUntil([] { return false; }, 200ms);
+      EXPECT_TRUE(window_.handled.empty());
+      EXPECT_FALSE(sender_.Receive(0).has_value());
+    }
+    g_udpControl.hTargetWnd = nullptr;
+    StopUdpControl();
+    g_udpControl.bReady = 0;
+  }
 }
 
 TEST_F(UdpListener, OversizedDatagramIsDroppedAndTheNextOneStillWorks) {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace remote::testing {
@@ -16,6 +18,11 @@ class LoopbackSender {
 
   // One datagram holding exactly these bytes; true when the whole datagram was sent.
   bool Send(std::uint16_t port, std::string_view bytes);
+  // The same to an IPv4 address in host byte order (a broadcast address too: the socket
+  // may broadcast).
+  bool SendTo(std::uint32_t address, std::uint16_t port, std::string_view bytes);
+  // The next datagram that comes back to this socket, or nothing within the time-out.
+  std::optional<std::string> Receive(int timeoutMs);
 
  private:
   std::intptr_t handle_ = -1;
