@@ -87,9 +87,13 @@ void SetMidWriteHookForTesting(MidWriteHook hook) { g_midWriteHook.store(hook); 
 
 ReadResult ReadFileBytes(const std::string& path, std::string& bytes) {
   bytes.clear();
-  const FileHandle handle = OpenFile(path, O_RDONLY);
+  // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused just below.
+  const FileHandle handle = OpenFile(path, O_RDONLY | O_NONBLOCK);
   if (!handle.IsValid())
     return errno == ENOENT || errno == ENOTDIR ? ReadResult::kMissing : ReadResult::kError;
+  struct stat info {};
+  if (fstat(Fd(handle), &info) != 0) return ReadResult::kError;
+  if (!S_ISREG(info.st_mode) || info.st_size > kMaxSettingsFileBytes) return ReadResult::kRefused;
   char chunk[65536];
   while (true) {
     const ssize_t got = read(Fd(handle), chunk, sizeof(chunk));

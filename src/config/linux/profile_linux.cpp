@@ -44,7 +44,7 @@ bool WriteString(std::wstring_view app, std::wstring_view key, std::wstring_view
   std::string bytes;
   DecodedText decoded;  // a new file: empty text in UTF-8
   const ReadResult read = ReadFileBytes(path, bytes);
-  if (read == ReadResult::kError) return false;
+  if (read == ReadResult::kError || read == ReadResult::kRefused) return false;
   if (read == ReadResult::kOk) decoded = DecodeText(bytes, SystemLegacyCodec());
 
   IniDocument document(decoded.text, L"\n");

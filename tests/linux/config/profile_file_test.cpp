@@ -1,5 +1,6 @@
 #include "config/profile_file.h"
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -69,6 +70,30 @@ TEST(ProfileFileLinux, AFolderInThePlaceOfTheFileIsNotReplaced) {
   EXPECT_FALSE(profile::WriteString(L"config", L"PlayVolume", L"9", L"Bin/config.ini"));
   EXPECT_TRUE(fs::is_directory(scratch.Path() / "Bin" / "config.ini"));
   EXPECT_FALSE(profile::ReplaceFileAtomically("", "x"));
+}
+
+// A FIFO (or a link to one) would hang the start in a read that waits for a writer; a huge
+// file is no settings file. Both read as missing and are left alone by writes.
+TEST(ProfileFileLinux, FifosLinksToThemAndHugeFilesReadAsMissing) {
+  ScratchFolder scratch;
+  const fs::path bin = scratch.Path() / "Bin";
+  fs::create_directories(bin);
+  ASSERT_EQ(mkfifo((bin / "fifo.ini").c_str(), 0600), 0);
+  fs::create_symlink(bin / "fifo.ini", bin / "link.ini");
+  WriteBytes(bin / "huge.ini", "[config]\nWaitTime=9\n" + std::string(1024 * 1024, ';') + "\n");
+  WriteBytes(bin / "fine.ini", "[config]\nWaitTime=9\n");
+  for (const char* name : {"fifo.ini", "link.ini", "huge.ini"}) {
+    SCOPED_TRACE(name);
+    const std::wstring file = L"Bin/" + std::wstring(name, name + std::strlen(name));
+    std::string bytes;
+    EXPECT_EQ(profile::ReadFileBytes((bin / name).string(), bytes), profile::ReadResult::kRefused);
+    EXPECT_EQ(profile::GetInt(L"config", L"WaitTime", -4, file), -4);
+    EXPECT_EQ(profile::GetString(L"config", L"WaitTime", L"none", file), L"none");
+    EXPECT_FALSE(profile::WriteString(L"config", L"WaitTime", L"5", file));
+  }
+  EXPECT_EQ(fs::status(bin / "fifo.ini").type(), fs::file_type::fifo);
+  EXPECT_GT(fs::file_size(bin / "huge.ini"), 1024u * 1024u);
+  EXPECT_EQ(profile::GetInt(L"config", L"WaitTime", -4, L"Bin/fine.ini"), 9);
 }
 
 constexpr int kKeys = 3000;

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -165,6 +166,36 @@ TEST_F(SingleInstance, SecondProcessSeesTheFlagUntilTheHolderIsKilled) {
   holder.Kill();
   Instance afterKill(self_, Report("c"), false);
   EXPECT_EQ(afterKill.Report(), "first") << "SIGKILL releases the flag";
+}
+
+// Without a usable runtime folder (unset, or one that others may write into) the lock goes to
+// a folder of this user alone, never to a shared name another user could take first.
+TEST_F(SingleInstance, WithoutAPrivateRuntimeFolderTheLockStaysInAPrivateOne) {
+  const fs::path shared = folder_ / "shared";
+  fs::create_directories(shared);
+  fs::permissions(shared, fs::perms::all);  // 0777, like /tmp without the sticky bit
+  for (const bool unset : {true, false}) {
+    SCOPED_TRACE(unset ? "unset" : "world-writable");
+    runtime_.reset();
+    std::optional<ScopedEnv> runtime;
+    if (unset) {
+      unsetenv("XDG_RUNTIME_DIR");
+    } else {
+      runtime.emplace("XDG_RUNTIME_DIR", shared.string());
+    }
+    Instance holder(self_, Report("a"), false);
+    ASSERT_EQ(holder.Report(), "first");
+    Instance second(self_, Report("b"), false);
+    EXPECT_EQ(second.Report(), "other");
+    EXPECT_TRUE(fs::is_empty(shared));
+
+    const fs::path fallback = "/tmp/orvanta-" + std::to_string(getuid());
+    struct stat info {};
+    ASSERT_EQ(lstat(fallback.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_uid, getuid());
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+  }
 }
 
 TEST_F(SingleInstance, CopyAtAnotherPathHasItsOwnFlag) {

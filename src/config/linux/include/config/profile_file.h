@@ -8,7 +8,12 @@
 
 namespace profile {
 
-enum class ReadResult { kOk, kMissing, kError };
+// kRefused: the path is not a regular file (a FIFO, a device, a folder, or a link to one) or
+// is larger than kMaxSettingsFileBytes. Readers treat it as missing, writers leave it alone:
+// reading a FIFO would hang the start, and a huge file is no settings file.
+enum class ReadResult { kOk, kMissing, kError, kRefused };
+
+inline constexpr long long kMaxSettingsFileBytes = 1024 * 1024;
 
 ReadResult ReadFileBytes(const std::string& path, std::string& bytes);
 
