@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "audio_level.h"
-#include "framework/types.h"
+#include "base/types.h"
 #include "playback/av_player.h"
 
 namespace playback::detail {
@@ -35,6 +35,8 @@ class PlayerBackend {
   int GetVolume() const { return m_audio.volume(); }
   virtual PLAY_STATE GetPlayState() const = 0;
   virtual double GetPosition() const = 0;
+  // WM_PLAYER_WAKEUP reached the notify window (only backends that post it do anything).
+  virtual void OnWakeup() {}
 
  protected:
   const AudioLevel& audio() const { return m_audio; }

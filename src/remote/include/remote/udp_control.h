@@ -6,7 +6,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "framework/types.h"
+#include "base/types.h"
 #include "remote/udp_socket.h"
 
 // The platform's handle of the listener thread (opaque).
