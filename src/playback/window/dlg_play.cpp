@@ -9,11 +9,12 @@
 #include "framework/system.h"
 #include "remote/remote_command.h"
 #include "remote/udp_control.h"
-#include "ui/resource.h"
+#include "resources/resource.h"
 
 BEGIN_MESSAGE_MAP(CDlgPlay, fw::CDialog)
 ON_WM_ERASEBKGND()
 ON_MESSAGE(WM_PLAYER_NOTIFY, &CDlgPlay::OnPlayerNotify)
+ON_MESSAGE(WM_PLAYER_WAKEUP, &CDlgPlay::OnPlayerWakeup)
 ON_MESSAGE(WM_REMOTE_COMMAND, &CDlgPlay::OnRemoteCommand)
 END_MESSAGE_MAP()
 
@@ -82,6 +83,11 @@ LRESULT CDlgPlay::OnPlayerNotify(WPARAM wParam, LPARAM) {
   if (wParam != PN_END_OF_MEDIA) return 0;
   m_playCtrl.ShowWindow(SW_HIDE);
   fw::SendMessageTo(m_hOwnerWnd, WM_PLAYBACK_EVENT, PBE_CLIP_DONE, 0);
+  return 0;
+}
+
+LRESULT CDlgPlay::OnPlayerWakeup(WPARAM, LPARAM) {
+  m_player.OnWakeup();
   return 0;
 }
 

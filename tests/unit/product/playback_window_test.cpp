@@ -16,7 +16,7 @@
 #include "product_fixture.h"
 #include "remote/remote_command.h"
 #include "remote/udp_control.h"
-#include "ui/resource.h"
+#include "resources/resource.h"
 
 namespace producttest {
 namespace {
