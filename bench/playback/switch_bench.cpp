@@ -60,7 +60,8 @@ class CentreProbe {
   int m_y0 = 0;
 };
 
-// Runs the GLib loop (our player's wakeups, the window layer's messages) for a moment.
+// Runs the GLib loop (the window layer's messages, our player's wakeups among them) for a
+// moment.
 void Pump() {
   while (g_main_context_iteration(nullptr, FALSE)) {
   }
@@ -146,15 +147,18 @@ struct ChainWatch {
 class NotifyWindow : public fw::CWnd {
  public:
   std::function<void()> onEnd;
+  CAVPlayer* player = nullptr;  // its wakeups are handed back, as the playback window does
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == WM_PLAYER_NOTIFY && wParam == PN_END_OF_MEDIA && onEnd) onEnd();
+    if (message == WM_PLAYER_WAKEUP && player != nullptr) player->OnWakeup();
     return CWnd::WindowProc(message, wParam, lParam);
   }
 };
 
-void OurPlayer(fw::CWnd& window, fw::CWnd& video, int switches, int chained) {
+void OurPlayer(NotifyWindow& window, fw::CWnd& video, int switches, int chained) {
   CentreProbe probe(fw::GetNativeWindowId(video.GetSafeHwnd()));
   CAVPlayer player;
+  window.player = &player;
   player.Init();
   player.SetHWND(video.GetSafeHwnd(), window.GetSafeHwnd());
   player.Volume(0);
@@ -184,7 +188,7 @@ void OurPlayer(fw::CWnd& window, fw::CWnd& video, int switches, int chained) {
     player.OpenFile(WideClip(opened % 2 == 0 ? "red-1s.mp4" : "blue-1s.mp4").c_str(), 1);
     ++opened;
   };
-  static_cast<NotifyWindow&>(window).onEnd = [&] {
+  window.onEnd = [&] {
     endAt = Clock::now();
     waitingForPicture = true;
     if (opened < chained) openNext();
@@ -202,10 +206,11 @@ void OurPlayer(fw::CWnd& window, fw::CWnd& video, int switches, int chained) {
         return watch.changes >= chained - 1;
       },
       60s);
-  static_cast<NotifyWindow&>(window).onEnd = nullptr;
+  window.onEnd = nullptr;
   watch.black.Print("clip -> clip: neither clip on screen");
   endToPicture.Print("clip -> clip: end notification -> next picture");
   player.Stop();
+  window.player = nullptr;
 }
 
 void MpvCommandLine(fw::CWnd& video, int switches, int chained) {

@@ -8,7 +8,7 @@
 #include "platform/single_instance.h"
 #include "presentation/orvanta_dlg.h"
 #include "remote/udp_control.h"
-#include "ui/dialog_templates.h"
+#include "resources/dialog_templates.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ BOOL COrvantaApp::InitInstance() {
     StartUdpThread();
   }
 
-  ui::RegisterDialogTemplates();
+  resources::RegisterDialogTemplates();
   {
     COrvantaDlg dialog;
     m_pMainWnd = &dialog;

@@ -1,9 +1,9 @@
 // Linux: the program's side of Feltrask's warning. Exported from the executable (see the
 // link option on orv_feltrask) so the library finds it and the warning becomes one of the
 // program's own message boxes, recorded by tests like every other box.
+#include "base/types.h"
 #include "feltrask/feltrask.h"
 #include "framework/message_box.h"
-#include "framework/types.h"
 
 extern "C" __attribute__((visibility("default"))) int FeltraskHostMessageBox(const wchar_t* text,
                                                                              const wchar_t* caption,

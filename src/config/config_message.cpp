@@ -1,7 +1,7 @@
 #include "config_message.h"
 
+#include "base/types.h"
 #include "framework/message_box.h"
-#include "framework/types.h"
 
 namespace config_detail {
 

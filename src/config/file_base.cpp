@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "file_access.h"
+#include "platform/path_checks.h"
 
 namespace _FILE {
 
@@ -27,6 +27,6 @@ bool CFileBase::IsFileExt(const wchar_t* ext) const {
   return extension.ToLower() == ext;
 }
 
-bool CFileBase::FileExists() const { return config_detail::IsReadableFile(m_strFileName); }
+bool CFileBase::FileExists() const { return platform::IsReadableFile(m_strFileName); }
 
 }  // namespace _FILE

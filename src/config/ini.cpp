@@ -2,9 +2,9 @@
 
 #include <utility>
 
+#include "base/types.h"
 #include "config/profile.h"
 #include "config_message.h"
-#include "framework/types.h"
 #include "platform/process_paths.h"
 
 namespace {

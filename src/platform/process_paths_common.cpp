@@ -1,4 +1,4 @@
-#include "framework/types.h"
+#include "base/types.h"
 #include "platform/process_paths.h"
 
 namespace platform {

@@ -4,19 +4,15 @@
 #include "config/ini.h"
 #include "config/settings_keys.h"
 #include "framework/system.h"
-#include "presentation/slot_files.h"
-#include "ui/resource.h"
+#include "platform/path_checks.h"
+#include "resources/resource.h"
+#include "slot_buttons.h"
 
 namespace {
 
 // The Enter hot key's identifier: outside the range the two atom-derived ones can take
 // (atom values 0xC000..0xFFFF less 0xC000), inside the range applications may use.
 constexpr int kHotKeyEnterId = 0xBFFF;
-
-// The display edits of the standby and sensor rows 1 to 5.
-constexpr int kWaitEdits[kRingSize] = {IDC_WAIT_EDIT1, IDC_WAIT_EDIT2, IDC_WAIT_EDIT3,
-                                       IDC_WAIT_EDIT4, IDC_WAIT_EDIT5};
-constexpr int kPlayEdits[kRingSize] = {1021, 1022, 1023, 1024, 1025};
 
 }  // namespace
 
@@ -28,26 +24,14 @@ ON_WM_HOTKEY()
 ON_MESSAGE(WM_PLAYBACK_EVENT, &COrvantaDlg::OnPlaybackEvent)
 ON_BN_CLICKED(IDC_START, &COrvantaDlg::StartPresentation)
 ON_WM_TIMER()
-ON_BN_CLICKED(1011, &COrvantaDlg::OnBrowse<1011>)
-ON_BN_CLICKED(1012, &COrvantaDlg::OnBrowse<1012>)
-ON_BN_CLICKED(1013, &COrvantaDlg::OnBrowse<1013>)
-ON_BN_CLICKED(1014, &COrvantaDlg::OnBrowse<1014>)
-ON_BN_CLICKED(1015, &COrvantaDlg::OnBrowse<1015>)
-ON_BN_CLICKED(1026, &COrvantaDlg::OnBrowse<1026>)
-ON_BN_CLICKED(1027, &COrvantaDlg::OnBrowse<1027>)
-ON_BN_CLICKED(1028, &COrvantaDlg::OnBrowse<1028>)
-ON_BN_CLICKED(1029, &COrvantaDlg::OnBrowse<1029>)
-ON_BN_CLICKED(1030, &COrvantaDlg::OnBrowse<1030>)
-ON_BN_CLICKED(1016, &COrvantaDlg::OnDelete<1016>)
-ON_BN_CLICKED(1017, &COrvantaDlg::OnDelete<1017>)
-ON_BN_CLICKED(1018, &COrvantaDlg::OnDelete<1018>)
-ON_BN_CLICKED(1019, &COrvantaDlg::OnDelete<1019>)
-ON_BN_CLICKED(1020, &COrvantaDlg::OnDelete<1020>)
-ON_BN_CLICKED(1031, &COrvantaDlg::OnDelete<1031>)
-ON_BN_CLICKED(1032, &COrvantaDlg::OnDelete<1032>)
-ON_BN_CLICKED(1033, &COrvantaDlg::OnDelete<1033>)
-ON_BN_CLICKED(1034, &COrvantaDlg::OnDelete<1034>)
-ON_BN_CLICKED(1035, &COrvantaDlg::OnDelete<1035>)
+ON_CONTROL_RANGE(BN_CLICKED, IDC_WAIT_BROWSE_FIRST, IDC_WAIT_BROWSE_LAST,
+                 &COrvantaDlg::OnBrowseSlot)
+ON_CONTROL_RANGE(BN_CLICKED, IDC_PLAY_BROWSE_FIRST, IDC_PLAY_BROWSE_LAST,
+                 &COrvantaDlg::OnBrowseSlot)
+ON_CONTROL_RANGE(BN_CLICKED, IDC_WAIT_DELETE_FIRST, IDC_WAIT_DELETE_LAST,
+                 &COrvantaDlg::OnDeleteSlot)
+ON_CONTROL_RANGE(BN_CLICKED, IDC_PLAY_DELETE_FIRST, IDC_PLAY_DELETE_LAST,
+                 &COrvantaDlg::OnDeleteSlot)
 ON_BN_CLICKED(IDC_SETTINGS, &COrvantaDlg::OnBnClickedSettings)
 END_MESSAGE_MAP()
 
@@ -84,18 +68,20 @@ BOOL COrvantaDlg::OnInitDialog() {
 
   // The slots (only those whose file is still there) and the timings.
   CIni ini(settings::kConfigFilePath);
-  for (int i = 0; i < kRingSize; ++i) {
+  for (int i = 0; i < settings::kSlotCount; ++i) {
     const std::wstring path = ini.GetString(settings::kSectionWaitList, settings::kSlotKeys[i]);
-    if (PathExists(path)) {
+    if (platform::PathExists(path)) {
       m_strWaitList[i] = path;
-      SetDlgItemText(kWaitEdits[i], GetFileNameFromPath(path).c_str());
+      SetDlgItemText(presentation::SlotEditId(presentation::Ring::Standby, i),
+                     GetFileNameFromPath(path).c_str());
     }
   }
-  for (int i = 0; i < kRingSize; ++i) {
+  for (int i = 0; i < settings::kSlotCount; ++i) {
     const std::wstring path = ini.GetString(settings::kSectionPlayList, settings::kSlotKeys[i]);
-    if (PathExists(path)) {
+    if (platform::PathExists(path)) {
       m_strPlayList[i] = path;
-      SetDlgItemText(kPlayEdits[i], GetFileNameFromPath(path).c_str());
+      SetDlgItemText(presentation::SlotEditId(presentation::Ring::Sensor, i),
+                     GetFileNameFromPath(path).c_str());
     }
   }
   m_nWaitTime = ini.GetInt(settings::kSectionConfig, settings::kKeyWaitTime);
@@ -145,10 +131,10 @@ void COrvantaDlg::OnDestroy() {
 
 void COrvantaDlg::SaveSettings() {
   CIni ini(settings::kConfigFilePath);
-  for (int i = 0; i < kRingSize; ++i) {
+  for (int i = 0; i < settings::kSlotCount; ++i) {
     ini.WriteString(settings::kSectionWaitList, settings::kSlotKeys[i], m_strWaitList[i]);
   }
-  for (int i = 0; i < kRingSize; ++i) {
+  for (int i = 0; i < settings::kSlotCount; ++i) {
     ini.WriteString(settings::kSectionPlayList, settings::kSlotKeys[i], m_strPlayList[i]);
   }
   ini.WriteInt(m_nWaitTime, settings::kSectionConfig, settings::kKeyWaitTime);

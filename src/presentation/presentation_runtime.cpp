@@ -7,11 +7,11 @@ namespace {
 // Round-robin from the index, skipping empty slots; the index ends one past the slot
 // taken. A ring with every slot empty gives an empty path after one turn instead of
 // looping for ever (the editor can clear slots while the presentation runs).
-std::wstring NextClip(const std::wstring (&ring)[kRingSize], int& index) {
-  index %= kRingSize;
-  if (index < 0) index += kRingSize;
-  for (int tries = 0; tries < kRingSize && ring[index].empty(); ++tries) {
-    index = (index + 1) % kRingSize;
+std::wstring NextClip(const std::wstring (&ring)[settings::kSlotCount], int& index) {
+  index %= settings::kSlotCount;
+  if (index < 0) index += settings::kSlotCount;
+  for (int tries = 0; tries < settings::kSlotCount && ring[index].empty(); ++tries) {
+    index = (index + 1) % settings::kSlotCount;
   }
   const std::wstring taken = ring[index];
   ++index;

@@ -8,8 +8,7 @@
 #include "feltrask/feltrask.h"
 #include "framework/app.h"
 #include "platform/process_paths.h"
-#include "presentation/orvanta_dlg.h"
-#include "ui/resource.h"
+#include "resources/resource.h"
 
 int g_bAutoRunOn = 0;
 
@@ -17,7 +16,7 @@ namespace {
 
 constexpr wchar_t kAutoRunValueName[] = L"QUENDARIVE";
 
-COrvantaDlg* MainDialog() { return dynamic_cast<COrvantaDlg*>(fw::AfxGetMainWnd()); }
+SettingDialogHost* MainDialog() { return dynamic_cast<SettingDialogHost*>(fw::AfxGetMainWnd()); }
 
 void WriteConfigInt(int value, const wchar_t* key) {
   CIni ini(settings::kConfigFilePath);
@@ -57,15 +56,15 @@ void CDlgSetting::DoDataExchange(fw::CDataExchange* dx) {
 
 BOOL CDlgSetting::OnInitDialog() {
   CDialog::OnInitDialog();
-  COrvantaDlg* main = MainDialog();
+  SettingDialogHost* main = MainDialog();
   if (main != nullptr) {
-    m_nWaitTime = main->m_nWaitTime;
-    m_nResetComSecond = main->m_nResetComSecond;
+    m_nWaitTime = main->CurrentWaitTime();
+    m_nResetComSecond = main->CurrentResetComSecond();
   }
   CIni ini(settings::kConfigFilePath);
   CheckDlgButton(IDC_START_PLAY,
                  static_cast<UINT>(ini.GetInt(settings::kSectionConfig, settings::kKeyStartPlay)));
-  CheckDlgButton(main != nullptr && main->m_bSocket != 0 ? IDC_SOCKET : IDC_STANDALONE,
+  CheckDlgButton(main != nullptr && main->SocketMode() != 0 ? IDC_SOCKET : IDC_STANDALONE,
                  BST_CHECKED);
   CheckDlgButton(ini.GetInt(settings::kSectionConfig, settings::kKeyControlMode) == 0
                      ? IDC_MODE_NONE
@@ -82,12 +81,12 @@ void CDlgSetting::OnBnClickedStartPlay() {
 
 void CDlgSetting::OnBnClickedStandalone() {
   WriteConfigInt(0, settings::kKeySocket);
-  if (COrvantaDlg* main = MainDialog()) main->m_bSocket = 0;
+  if (SettingDialogHost* main = MainDialog()) main->SetSocketMode(0);
 }
 
 void CDlgSetting::OnBnClickedSocket() {
   WriteConfigInt(1, settings::kKeySocket);
-  if (COrvantaDlg* main = MainDialog()) main->m_bSocket = 1;
+  if (SettingDialogHost* main = MainDialog()) main->SetSocketMode(1);
 }
 
 void CDlgSetting::OnBnClickedModeNone() { WriteConfigInt(0, settings::kKeyControlMode); }

@@ -26,9 +26,9 @@ const MessageMapEntry* FindMessageEntry(const MessageMap* map, UINT message, WPA
   for (; map != nullptr; map = map->base ? map->base() : nullptr) {
     for (const MessageMapEntry* e = map->entries; e->call != nullptr; ++e) {
       if (e->message != message) continue;
-      if (message == WM_COMMAND && (e->id != LOWORD(static_cast<DWORD>(wParam)) ||
-                                    e->code != HIWORD(static_cast<DWORD>(wParam)))) {
-        continue;
+      if (message == WM_COMMAND) {
+        const UINT id = LOWORD(static_cast<DWORD>(wParam));
+        if (id < e->id || id > e->lastId || e->code != HIWORD(static_cast<DWORD>(wParam))) continue;
       }
       return e;
     }
@@ -49,7 +49,7 @@ CWnd* CWnd::FromHandle(HWND hwnd) {
 }
 
 const MessageMap* CWnd::GetThisMessageMap() {
-  static const MessageMapEntry entries[] = {{0, 0, 0, nullptr}};
+  static const MessageMapEntry entries[] = {{0, 0, 0, 0, nullptr}};
   static const MessageMap map = {nullptr, entries};
   return &map;
 }

@@ -4,7 +4,7 @@
 
 #include <gtk/gtk.h>
 
-#include "framework/types.h"
+#include "base/types.h"
 
 namespace fw::gtk {
 

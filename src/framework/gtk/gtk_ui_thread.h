@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "framework/types.h"
+#include "base/types.h"
 
 namespace fw::gtk {
 

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "framework/types.h"
+#include "base/types.h"
 #include "framework/wnd.h"
 
 namespace fw::win32 {

@@ -10,7 +10,7 @@
 
 #include <gtk/gtk.h>
 
-#include "framework/types.h"
+#include "base/types.h"
 
 struct _XDisplay;  // Xlib's Display
 

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include <glib.h>
 #include <gtest/gtest.h>
 
 #include "platform/utf8.h"
@@ -15,14 +14,9 @@ namespace {
 
 using playback::testing::ClipPath;
 
+// mpv's wakeups come as WM_PLAYER_WAKEUP through the window layer's queue.
 class MpvPlayerTest : public playback::testing::HeadlessPlayerTest {
  protected:
-  // mpv's wakeups come through the GLib main loop.
-  void DeliverLibraryEvents() override {
-    while (g_main_context_iteration(nullptr, FALSE)) {
-    }
-  }
-
   bool RunUntilPlaying() {
     return RunUntil(
         [&] { return player.GetPlayState() == PS_PLAYING && player.GetPosition() > 0; });

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "framework/types.h"
+#include "base/types.h"
 
 namespace config_test {
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/types.h"
 #include "config/ini.h"
 #include "config_test_support.h"
-#include "framework/types.h"
 #include "platform/process_paths.h"
 
 namespace {

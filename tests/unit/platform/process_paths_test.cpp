@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/types.h"
+#include "base/types.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "remote/remote_command.h"
 #include "remote/status_report.h"
 #include "remote/udp_control.h"
-#include "ui/resource.h"
+#include "resources/resource.h"
 
 namespace producttest {
 namespace {

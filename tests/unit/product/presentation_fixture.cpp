@@ -5,7 +5,7 @@
 #include "platform/utf8.h"
 #include "playback/testing/player_log.h"
 #include "remote/remote_command.h"
-#include "ui/resource.h"
+#include "resources/resource.h"
 
 namespace producttest {
 

@@ -7,7 +7,7 @@
 
 #include "framework/null/null_backend.h"
 #include "presentation_fixture.h"
-#include "ui/resource.h"
+#include "resources/resource.h"
 
 namespace producttest {
 namespace {
@@ -30,7 +30,7 @@ TEST_F(PresentationRules, RingSelectionSkipsEmptySlotsAndWraps) {
       {{L"", L"", L"", L"", L"E"}, 7, {L"E"}, {5}},
   };
   for (const Case& c : cases) {
-    for (int i = 0; i < kRingSize; ++i)
+    for (int i = 0; i < settings::kSlotCount; ++i)
       dlg->m_strWaitList[i] = c.slots[static_cast<std::size_t>(i)];
     dlg->m_nWaitIndex = c.index;
     for (std::size_t n = 0; n < c.expected.size(); ++n) {

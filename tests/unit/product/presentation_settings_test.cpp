@@ -8,7 +8,7 @@
 #include "framework/null/null_backend.h"
 #include "platform/utf8.h"
 #include "presentation_fixture.h"
-#include "ui/resource.h"
+#include "resources/resource.h"
 
 namespace producttest {
 namespace {

@@ -8,13 +8,13 @@
 #include "config/settings_keys.h"
 #include "framework/null/null_backend.h"
 #include "playback/testing/player_log.h"
-#include "ui/dialog_templates.h"
+#include "resources/dialog_templates.h"
 
 namespace producttest {
 
 void ProductTest::SetUp() {
   fw::null::Reset();
-  ui::RegisterDialogTemplates();
+  resources::RegisterDialogTemplates();
   playback::testing::ClearPlayerLog();
   previousHook_ =
       fw::SetMessageBoxHook([this](HWND owner, std::wstring_view t, std::wstring_view c, UINT ty) {

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/types.h"
+#include "base/types.h"
 #include "playback/av_player.h"
 #include "support/headless_player_fixture.h"
 #include "support/test_clips.h"

@@ -2,7 +2,7 @@
 // directory once start-up has set it), its sections and its keys.
 #pragma once
 
-#include "framework/types.h"
+#include "base/types.h"
 
 namespace settings {
 

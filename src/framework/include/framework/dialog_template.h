@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "framework/types.h"
+#include "base/types.h"
 
 namespace fw {
 

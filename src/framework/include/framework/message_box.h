@@ -6,7 +6,7 @@
 #include <functional>
 #include <string_view>
 
-#include "framework/types.h"
+#include "base/types.h"
 
 namespace fw {
 

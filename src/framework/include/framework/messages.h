@@ -1,7 +1,7 @@
 // Messages to a window by handle, from any thread.
 #pragma once
 
-#include "framework/types.h"
+#include "base/types.h"
 
 namespace fw {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "framework/types.h"
+#include "base/types.h"
 
 namespace fw {
 

@@ -1,7 +1,7 @@
 // Process-wide user-interface services.
 #pragma once
 
-#include "framework/types.h"
+#include "base/types.h"
 
 namespace fw {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "base/types.h"
 #include "framework/message_map.h"
-#include "framework/types.h"
 
 namespace fw {
 

@@ -1,7 +1,9 @@
 // mpv backend of CAVPlayer (Linux): libmpv draws into the video window's X window (mpv's
 // "wid"), or plays headless (no video or audio output) when the window has no native id, as
-// with the null window backend in tests. mpv's wakeups reach the UI thread through the GLib
-// main loop, where its events are drained and the end of a file becomes WM_PLAYER_NOTIFY.
+// with the null window backend in tests. mpv's wakeups are posted to the notify window as
+// WM_PLAYER_WAKEUP through the window layer; its handler calls OnWakeup on the UI thread,
+// where mpv's events are drained and the end of a file becomes WM_PLAYER_NOTIFY.
+#include <atomic>
 #include <charconv>
 #include <clocale>
 #include <cstdint>
@@ -16,7 +18,6 @@
 
 #include "framework/messages.h"
 #include "framework/native_window.h"
-#include "idle_dispatch.h"
 #include "mpv_handle.h"
 #include "platform/utf8.h"
 #include "playback_status.h"
@@ -30,7 +31,7 @@ constexpr std::uint64_t kVideoOutputObserver = 2;
 
 class MpvPlayer final : public PlayerBackend {
  public:
-  MpvPlayer() : m_wakeup([this] { DrainEvents(); }) {}
+  MpvPlayer() = default;
   ~MpvPlayer() override { ShutDownCore(); }
 
   bool Init() override { return CreateCore(); }
@@ -42,6 +43,15 @@ class MpvPlayer final : public PlayerBackend {
     if (m_started && window != m_window) ShutDownCore();
     m_window = window;
     StartCore();
+    // A wakeup posted to a former notify window may never come back: post one here.
+    m_wakeupPosted = false;
+    if (m_started) PostWakeup();
+  }
+
+  void OnWakeup() override {
+    // Cleared before draining: a wakeup during the drain posts again.
+    m_wakeupPosted = false;
+    DrainEvents();
   }
 
   bool OpenFile(const wchar_t* path, int play) override {
@@ -134,8 +144,7 @@ class MpvPlayer final : public PlayerBackend {
       mpv_observe_property(m_core.get(), kVideoOutputObserver, "current-vo", MPV_FORMAT_STRING);
     }
     mpv_set_wakeup_callback(
-        m_core.get(), [](void* dispatch) { static_cast<IdleDispatch*>(dispatch)->Request(); },
-        &m_wakeup);
+        m_core.get(), [](void* self) { static_cast<MpvPlayer*>(self)->PostWakeup(); }, this);
     m_started = true;
     return true;
   }
@@ -175,8 +184,9 @@ class MpvPlayer final : public PlayerBackend {
 
   void ShutDownCore() {
     if (m_core) mpv_set_wakeup_callback(m_core.get(), nullptr, nullptr);
-    m_wakeup.Cancel();
     m_core.reset();
+    // A wakeup still on its way finds the next core, or none, and drains nothing harmful.
+    m_wakeupPosted = false;
     m_started = false;
     m_videoOutputChosen = false;
     m_entry = 0;
@@ -296,6 +306,12 @@ class MpvPlayer final : public PlayerBackend {
     fw::PostMessageTo(m_notify, WM_PLAYER_NOTIFY, PN_END_OF_MEDIA, CurrentClip());
   }
 
+  // Any thread (mpv calls it from its own): one WM_PLAYER_WAKEUP on its way at a time.
+  void PostWakeup() {
+    if (m_wakeupPosted.exchange(true)) return;
+    if (!fw::PostMessageTo(m_notify, WM_PLAYER_WAKEUP, 0, 0)) m_wakeupPosted = false;
+  }
+
   void Command(std::initializer_list<std::string> words) {
     if (!m_started) return;
     std::vector<const char*> args;
@@ -310,13 +326,13 @@ class MpvPlayer final : public PlayerBackend {
     mpv_set_property(m_core.get(), name, MPV_FORMAT_FLAG, &flag);
   }
 
-  HWND m_notify = nullptr;
+  std::atomic<HWND> m_notify = nullptr;  // read by PostWakeup on mpv's threads
   std::uintptr_t m_window = 0;  // the X window mpv draws into, 0 for none
   std::string m_path;           // UTF-8, the file last opened
   PlaybackStatus m_status;
   std::int64_t m_entry = 0;         // mpv's playlist entry of the file last opened
   std::int64_t m_startedEntry = 0;  // the entry mpv has started and not ended
-  IdleDispatch m_wakeup;
+  std::atomic<bool> m_wakeupPosted = false;  // a WM_PLAYER_WAKEUP is queued, not yet handled
   MpvHandle m_core;
   bool m_started = false;            // m_core initialised and delivering events
   bool m_videoOutputChosen = false;  // the video output that worked is kept

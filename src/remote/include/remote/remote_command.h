@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "framework/types.h"
+#include "base/types.h"
 
 // Sent by the listener thread to the playback window: wParam is a RemoteCommand code,
 // lParam the value as a signed 32-bit integer (sign-extended into LPARAM).

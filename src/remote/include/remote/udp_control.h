@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "framework/types.h"
+#include "base/types.h"
 #include "remote/allow_list.h"
 #include "remote/status_report.h"
 #include "remote/udp_socket.h"

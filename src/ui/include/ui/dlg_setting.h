@@ -9,6 +9,20 @@
 // Whether this run added the start-at-logon entry (not read from the system).
 extern int g_bAutoRunOn;
 
+// The main window's part in the settings dialog, found as the application's main window:
+// the timings the dialog shows when it opens, and the socket mode, which the dialog's two
+// mode buttons change in memory as well as in the settings file.
+class SettingDialogHost {
+ public:
+  virtual int CurrentWaitTime() const = 0;
+  virtual int CurrentResetComSecond() const = 0;
+  virtual int SocketMode() const = 0;
+  virtual void SetSocketMode(int socket) = 0;
+
+ protected:
+  ~SettingDialogHost() = default;
+};
+
 class CDlgSetting : public fw::CDialog {
  public:
   explicit CDlgSetting(fw::CWnd* parent = nullptr);

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "framework/types.h"
+#include "base/types.h"
 #include "platform/process_paths.h"
 
 namespace playback::testing {

@@ -1,7 +1,7 @@
 // Implemented by each backend: the real modal message box.
 #pragma once
 
-#include "framework/types.h"
+#include "base/types.h"
 
 namespace fw::detail {
 

@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
+#include "base/types.h"
 #include "framework/dialog.h"
 #include "framework/file_dialog.h"
-#include "framework/types.h"
 
 namespace fw::null {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/types.h"
+#include "base/types.h"
 
 // What the player is doing. Only PS_PAUSED has a meaning for the program: while the player
 // is paused the presence trigger is ignored.
@@ -32,6 +32,11 @@ constexpr WPARAM PN_END_OF_MEDIA = 1;
 // opened, or fails to decode before or while it plays (also when OpenFile returned false).
 // Nothing more of it will show and no end notice follows.
 constexpr WPARAM PN_PLAY_FAILED = 2;
+
+// Posted to the notify window by a backend whose media library signals from its own threads,
+// wParam and lParam 0: the window's handler calls OnWakeup, which handles on the UI thread
+// what the library has signalled. Backends that need no such turn never post it.
+constexpr UINT WM_PLAYER_WAKEUP = WM_USER + 2;
 
 namespace playback::detail {
 class PlayerBackend;
@@ -80,6 +85,8 @@ class CAVPlayer {
   PLAY_STATE GetPlayState() const;
   // Seconds into the open file (0 when nothing is open).
   double GetPosition() const;
+  // The notify window's handler of WM_PLAYER_WAKEUP.
+  void OnWakeup();
 
  private:
   std::unique_ptr<playback::detail::PlayerBackend> m_backend;

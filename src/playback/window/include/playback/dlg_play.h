@@ -1,6 +1,7 @@
 // CDlgPlay: the full-screen playback window. It owns the player and the video surface,
 // opens the clip the presentation chose, turns Esc and the end of each clip into
-// WM_PLAYBACK_EVENT for its owner, and carries out the controller's remote commands.
+// WM_PLAYBACK_EVENT for its owner, carries out the controller's remote commands, and, as the
+// player's notify window, hands the player's wakeups back to it.
 #pragma once
 
 #include <chrono>
@@ -52,7 +53,6 @@ class CDlgPlay : public fw::CDialog {
 
   CAVPlayer& Player() { return m_player; }
   const CPlayCtrl& PlayCtrl() const { return m_playCtrl; }
-  const std::wstring& CurFile() const { return m_strCurFile; }
 
   BOOL OnInitDialog() override;
   BOOL PreTranslateMessage(MSG* msg) override;
@@ -60,6 +60,7 @@ class CDlgPlay : public fw::CDialog {
  protected:
   BOOL OnEraseBkgnd(fw::CDC* dc);
   LRESULT OnPlayerNotify(WPARAM wParam, LPARAM lParam);
+  LRESULT OnPlayerWakeup(WPARAM wParam, LPARAM lParam);
   LRESULT OnRemoteCommand(WPARAM wParam, LPARAM lParam);
   LRESULT OnRemoteStatus(WPARAM wParam, LPARAM lParam);
   void OnTimer(UINT_PTR id);

@@ -6,8 +6,8 @@
 
 #include <gtk/gtk.h>
 
+#include "base/types.h"
 #include "framework/gtk/dialog_units.h"
-#include "framework/types.h"
 
 namespace fw::gtk {
 

@@ -2,7 +2,7 @@
 // virtual keys of hot keys to the US-layout key symbols whose physical keys they grab.
 #pragma once
 
-#include "framework/types.h"
+#include "base/types.h"
 
 namespace fw::gtk {
 

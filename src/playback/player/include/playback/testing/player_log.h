@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/types.h"
+#include "base/types.h"
 
 namespace playback::testing {
 

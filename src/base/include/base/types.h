@@ -3,4 +3,4 @@
 // same values, so message numbers, keys and styles mean the same thing on every target.
 #pragma once
 
-#include "framework/platform_types.h"
+#include "base/platform_types.h"

@@ -1,5 +1,6 @@
 // COrvantaDlg: the settings button runs the advanced settings dialog and takes its timings
-// back, whichever way it was closed.
+// back, whichever way it was closed; while open, the dialog reads the timings and the socket
+// mode here and sets the mode.
 #include "config/profile.h"
 #include "config/settings_keys.h"
 #include "presentation/orvanta_dlg.h"
@@ -17,3 +18,11 @@ void COrvantaDlg::OnBnClickedSettings() {
   m_nResetComSecond = dialog.m_nResetComSecond;
   m_nDelayPlay = dialog.m_nDelayPlay;
 }
+
+int COrvantaDlg::CurrentWaitTime() const { return m_nWaitTime; }
+
+int COrvantaDlg::CurrentResetComSecond() const { return m_nResetComSecond; }
+
+int COrvantaDlg::SocketMode() const { return m_bSocket; }
+
+void COrvantaDlg::SetSocketMode(int socket) { m_bSocket = socket; }

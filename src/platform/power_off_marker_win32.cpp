@@ -1,12 +1,11 @@
-// Windows, every build without ORV_REAL_POWER_OFF: the power service only records each call
-// as a line in the file named by ORV_POWER_OFF_MARKER, so the real program can be tested
-// end to end without switching anything off.
+// Windows: appends a line to the file named by ORV_POWER_OFF_MARKER, the power-off
+// recorder's record.
 #include <string>
 #include <string_view>
 
 #include <windows.h>
 
-#include "power_service_backend.h"
+#include "power_off_marker.h"
 
 namespace platform::detail {
 namespace {
@@ -21,6 +20,8 @@ std::wstring MarkerPath() {
   return path;
 }
 
+}  // namespace
+
 void AppendMarkerLine(std::string_view line) {
   const std::wstring path = MarkerPath();
   if (path.empty()) return;
@@ -33,19 +34,6 @@ void AppendMarkerLine(std::string_view line) {
   DWORD written = 0;
   WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
   CloseHandle(file);
-}
-
-class RecordingPowerService final : public PowerService {
- public:
-  void EnableShutdownPrivilege() override { AppendMarkerLine("EnableShutdownPrivilege"); }
-  void RequestPowerOff() override { AppendMarkerLine("RequestPowerOff"); }
-};
-
-}  // namespace
-
-PowerService& BuildPowerService() {
-  static RecordingPowerService service;
-  return service;
 }
 
 }  // namespace platform::detail

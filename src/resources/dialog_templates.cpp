@@ -1,10 +1,10 @@
-#include "ui/dialog_templates.h"
+#include "resources/dialog_templates.h"
 
 #include <iterator>
 
-#include "ui/resource.h"
+#include "resources/resource.h"
 
-namespace ui {
+namespace resources {
 namespace {
 
 using fw::ControlKind;
@@ -30,32 +30,32 @@ const ControlTemplate kMainControls[] = {
     {kIdStatic, ControlKind::Static, L"3.", 16, kRows[2] + kLabelOffset, 8, 8, 0},
     {kIdStatic, ControlKind::Static, L"4.", 16, kRows[3] + kLabelOffset, 8, 8, 0},
     {kIdStatic, ControlKind::Static, L"5.", 16, kRows[4] + kLabelOffset, 8, 8, 0},
-    {1011, ControlKind::PushButton, L"浏览", 130, kRows[0], 35, 14, kButton},
-    {1012, ControlKind::PushButton, L"浏览", 130, kRows[1], 35, 14, kButton},
-    {1013, ControlKind::PushButton, L"浏览", 130, kRows[2], 35, 14, kButton},
-    {1014, ControlKind::PushButton, L"浏览", 130, kRows[3], 35, 14, kButton},
-    {1015, ControlKind::PushButton, L"浏览", 130, kRows[4], 35, 14, kButton},
+    {IDC_WAIT_BROWSE1, ControlKind::PushButton, L"浏览", 130, kRows[0], 35, 14, kButton},
+    {IDC_WAIT_BROWSE2, ControlKind::PushButton, L"浏览", 130, kRows[1], 35, 14, kButton},
+    {IDC_WAIT_BROWSE3, ControlKind::PushButton, L"浏览", 130, kRows[2], 35, 14, kButton},
+    {IDC_WAIT_BROWSE4, ControlKind::PushButton, L"浏览", 130, kRows[3], 35, 14, kButton},
+    {IDC_WAIT_BROWSE5, ControlKind::PushButton, L"浏览", 130, kRows[4], 35, 14, kButton},
     {IDC_WAIT_DELETE2, ControlKind::PushButton, L"删除", 171, kRows[1], 35, 14, kButton},
     {IDC_WAIT_DELETE1, ControlKind::PushButton, L"删除", 171, kRows[0], 35, 14, kButton},
     {IDC_WAIT_DELETE3, ControlKind::PushButton, L"删除", 171, kRows[2], 35, 14, kButton},
     {IDC_WAIT_DELETE4, ControlKind::PushButton, L"删除", 171, kRows[3], 35, 14, kButton},
     {IDC_WAIT_DELETE5, ControlKind::PushButton, L"删除", 171, kRows[4], 35, 14, kButton},
     {kIdStatic, ControlKind::GroupBox, L"待机视频", 7, 44, 225, 159, 0},
-    {1021, ControlKind::Edit, L"", 271, kRows[0], 81, 14, kSlotEdit},
-    {1022, ControlKind::Edit, L"", 271, kRows[1], 81, 14, kSlotEdit},
-    {1023, ControlKind::Edit, L"", 271, kRows[2], 81, 14, kSlotEdit},
-    {1024, ControlKind::Edit, L"", 271, kRows[3], 81, 14, kSlotEdit},
-    {1025, ControlKind::Edit, L"", 271, kRows[4], 81, 14, kSlotEdit},
+    {IDC_PLAY_EDIT1, ControlKind::Edit, L"", 271, kRows[0], 81, 14, kSlotEdit},
+    {IDC_PLAY_EDIT2, ControlKind::Edit, L"", 271, kRows[1], 81, 14, kSlotEdit},
+    {IDC_PLAY_EDIT3, ControlKind::Edit, L"", 271, kRows[2], 81, 14, kSlotEdit},
+    {IDC_PLAY_EDIT4, ControlKind::Edit, L"", 271, kRows[3], 81, 14, kSlotEdit},
+    {IDC_PLAY_EDIT5, ControlKind::Edit, L"", 271, kRows[4], 81, 14, kSlotEdit},
     {kIdStatic, ControlKind::Static, L"1.", 252, kRows[0] + kLabelOffset, 8, 8, 0},
     {kIdStatic, ControlKind::Static, L"2.", 252, kRows[1] + kLabelOffset, 8, 8, 0},
     {kIdStatic, ControlKind::Static, L"3.", 252, kRows[2] + kLabelOffset, 8, 8, 0},
     {kIdStatic, ControlKind::Static, L"4.", 252, kRows[3] + kLabelOffset, 8, 8, 0},
     {kIdStatic, ControlKind::Static, L"5.", 252, kRows[4] + kLabelOffset, 8, 8, 0},
-    {1026, ControlKind::PushButton, L"浏览", 365, kRows[0], 35, 14, kButton},
-    {1027, ControlKind::PushButton, L"浏览", 365, kRows[1], 35, 14, kButton},
-    {1028, ControlKind::PushButton, L"浏览", 365, kRows[2], 35, 14, kButton},
-    {1029, ControlKind::PushButton, L"浏览", 365, kRows[3], 35, 14, kButton},
-    {1030, ControlKind::PushButton, L"浏览", 365, kRows[4], 35, 14, kButton},
+    {IDC_PLAY_BROWSE1, ControlKind::PushButton, L"浏览", 365, kRows[0], 35, 14, kButton},
+    {IDC_PLAY_BROWSE2, ControlKind::PushButton, L"浏览", 365, kRows[1], 35, 14, kButton},
+    {IDC_PLAY_BROWSE3, ControlKind::PushButton, L"浏览", 365, kRows[2], 35, 14, kButton},
+    {IDC_PLAY_BROWSE4, ControlKind::PushButton, L"浏览", 365, kRows[3], 35, 14, kButton},
+    {IDC_PLAY_BROWSE5, ControlKind::PushButton, L"浏览", 365, kRows[4], 35, 14, kButton},
     {IDC_PLAY_DELETE2, ControlKind::PushButton, L"删除", 406, kRows[1], 35, 14, kButton},
     {IDC_PLAY_DELETE1, ControlKind::PushButton, L"删除", 406, kRows[0], 35, 14, kButton},
     {IDC_PLAY_DELETE3, ControlKind::PushButton, L"删除", 406, kRows[2], 35, 14, kButton},
@@ -151,4 +151,4 @@ void RegisterDialogTemplates() {
   fw::RegisterDialogTemplate(kPlay);
 }
 
-}  // namespace ui
+}  // namespace resources

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-namespace ui {
+namespace presentation {
 
 enum class Ring { Standby, Sensor };
 
@@ -16,7 +16,10 @@ struct SlotButton {
 std::optional<SlotButton> FindBrowseButton(int buttonId);
 std::optional<SlotButton> FindDeleteButton(int buttonId);
 
+// The edit that shows the file name of a ring's slot (row 0..4).
+int SlotEditId(Ring ring, int row);
+
 // The folder beside the executable that a ring's clips are offered from.
 const wchar_t* RingFolderName(Ring ring);
 
-}  // namespace ui
+}  // namespace presentation

@@ -1,6 +1,5 @@
-// Linux, every build without ORV_REAL_POWER_OFF: the power service only records each call
-// as a line in the file named by ORV_POWER_OFF_MARKER, so the real program can be tested
-// end to end without switching anything off.
+// Linux: appends a line to the file named by ORV_POWER_OFF_MARKER, the power-off
+// recorder's record.
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -8,10 +7,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "power_service_backend.h"
+#include "power_off_marker.h"
 
 namespace platform::detail {
-namespace {
 
 void AppendMarkerLine(std::string_view line) {
   const char* marker = std::getenv("ORV_POWER_OFF_MARKER");
@@ -23,19 +21,6 @@ void AppendMarkerLine(std::string_view line) {
   // One write with O_APPEND: a line is never split or interleaved.
   [[maybe_unused]] const ssize_t written = write(fd, text.data(), text.size());
   close(fd);
-}
-
-class RecordingPowerService final : public PowerService {
- public:
-  void EnableShutdownPrivilege() override { AppendMarkerLine("EnableShutdownPrivilege"); }
-  void RequestPowerOff() override { AppendMarkerLine("RequestPowerOff"); }
-};
-
-}  // namespace
-
-PowerService& BuildPowerService() {
-  static RecordingPowerService service;
-  return service;
 }
 
 }  // namespace platform::detail

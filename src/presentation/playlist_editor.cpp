@@ -4,7 +4,7 @@
 #include "framework/file_dialog.h"
 #include "platform/process_paths.h"
 #include "presentation/orvanta_dlg.h"
-#include "ui/slot_buttons.h"
+#include "slot_buttons.h"
 
 const std::wstring g_strVideoFilter =
     L"视频文件(*.avi;*.mp4;*.mov;*.mkv;*.mpg) |*.avi;*.mp4;*.mov;*.mkv;*.mpg;||";
@@ -21,8 +21,8 @@ constexpr std::size_t kSavedDirectoryUnits = 500;
 
 }  // namespace
 
-void COrvantaDlg::OnBrowseSlot(int buttonId) {
-  const auto slot = ui::FindBrowseButton(buttonId);
+void COrvantaDlg::OnBrowseSlot(UINT buttonId) {
+  const auto slot = presentation::FindBrowseButton(static_cast<int>(buttonId));
   if (!slot) return;
   fw::CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_ENABLESIZING,
                          g_strVideoFilter.c_str(), this);
@@ -30,19 +30,19 @@ void COrvantaDlg::OnBrowseSlot(int buttonId) {
   // it, so it is put back in every case.
   std::wstring saved = platform::GetCurrentDir();
   if (saved.size() >= kSavedDirectoryUnits) saved.resize(kSavedDirectoryUnits - 1);
-  dialog.m_initialDir = saved + fw::kPathSeparator + ui::RingFolderName(slot->ring);
+  dialog.m_initialDir = saved + fw::kPathSeparator + presentation::RingFolderName(slot->ring);
   if (dialog.DoModal() == IDOK) {
-    std::wstring* ring = slot->ring == ui::Ring::Standby ? m_strWaitList : m_strPlayList;
+    std::wstring* ring = slot->ring == presentation::Ring::Standby ? m_strWaitList : m_strPlayList;
     SetDlgItemText(slot->editId, dialog.GetFileName().c_str());
     ring[slot->row] = dialog.GetPathName();
   }
   platform::SetCurrentDir(saved);
 }
 
-void COrvantaDlg::OnDeleteSlot(int buttonId) {
-  const auto slot = ui::FindDeleteButton(buttonId);
+void COrvantaDlg::OnDeleteSlot(UINT buttonId) {
+  const auto slot = presentation::FindDeleteButton(static_cast<int>(buttonId));
   if (!slot) return;
-  std::wstring* ring = slot->ring == ui::Ring::Standby ? m_strWaitList : m_strPlayList;
+  std::wstring* ring = slot->ring == presentation::Ring::Standby ? m_strWaitList : m_strPlayList;
   SetDlgItemText(slot->editId, L"");
   ring[slot->row].clear();
 }
