@@ -1,6 +1,10 @@
 #include "app/orvanta_app.h"
 
+#include <filesystem>
+#include <string>
+
 #include "config/profile.h"
+#include "eventlog/event_log.h"
 #include "config/settings_keys.h"
 #include "framework/message_box.h"
 #include "framework/system.h"
@@ -35,6 +39,8 @@ BOOL COrvantaApp::InitInstance() {
   // whatever folder the program was started from.
   const std::wstring folder = platform::ExecutableFolder();
   if (!folder.empty()) platform::SetCurrentDir(folder);
+  eventlog::Open(eventlog::DefaultLogPath());
+  eventlog::Write(L"start Orvanta in " + platform::GetCurrentDir());
 
   if (profile::GetInt(settings::kSectionConfig, settings::kKeyControlMode, 0,
                       settings::kConfigFilePath) == 1) {
@@ -54,5 +60,7 @@ BOOL COrvantaApp::InitInstance() {
 
 int COrvantaApp::ExitInstance() {
   StopUdpControl();
+  eventlog::Write(L"exit");
+  eventlog::Close();
   return CWinApp::ExitInstance();
 }

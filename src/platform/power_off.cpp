@@ -15,7 +15,10 @@ PowerService& Service() { return g_testService ? *g_testService : detail::BuildP
 
 void EnableShutdownPrivilege() { Service().EnableShutdownPrivilege(); }
 
-void RequestForcedPowerOff() { Service().RequestPowerOff(); }
+std::wstring RequestForcedPowerOff() {
+  Service().RequestPowerOff();
+  return Service().LastRefusal();
+}
 
 PowerService* SetPowerServiceForTesting(PowerService* service) {
   return std::exchange(g_testService, service);

@@ -6,9 +6,11 @@
 #endif
 
 #include <memory>
+#include <string>
 
 #include <gio/gio.h>
 
+#include "platform/utf8.h"
 #include "power_service_backend.h"
 
 namespace platform::detail {
@@ -28,20 +30,34 @@ class SystemPowerService final : public PowerService {
  public:
   void EnableShutdownPrivilege() override {}
 
-  // One synchronous attempt; a refusal (polkit, an inhibitor, no bus) is not repeated.
+  // One synchronous attempt; a refusal (polkit, an inhibitor, no bus) is not repeated, but
+  // its reason is kept for the event log.
   void RequestPowerOff() override {
+    m_refusal.clear();
     GError* busFailure = nullptr;
     std::unique_ptr<GDBusConnection, ObjectUnref> bus(
         g_bus_get_sync(G_BUS_TYPE_SYSTEM, nullptr, &busFailure));
     std::unique_ptr<GError, ErrorFree> busError(busFailure);
-    if (!bus) return;
+    if (!bus) {
+      m_refusal = L"no system bus: " + MessageOf(busError.get());
+      return;
+    }
     GError* callFailure = nullptr;
     std::unique_ptr<GVariant, VariantUnref> reply(g_dbus_connection_call_sync(
         bus.get(), "org.freedesktop.login1", "/org/freedesktop/login1",
         "org.freedesktop.login1.Manager", "PowerOff", g_variant_new("(b)", FALSE), nullptr,
         G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &callFailure));
     std::unique_ptr<GError, ErrorFree> callError(callFailure);
+    if (!reply) m_refusal = L"logind refused PowerOff: " + MessageOf(callError.get());
   }
+  std::wstring LastRefusal() const override { return m_refusal; }
+
+ private:
+  static std::wstring MessageOf(const GError* error) {
+    return error != nullptr && error->message != nullptr ? platform::FromUtf8(error->message)
+                                                         : L"unknown";
+  }
+  std::wstring m_refusal;
 };
 
 }  // namespace

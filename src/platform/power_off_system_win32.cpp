@@ -4,6 +4,7 @@
 #error "the real power-off is compiled only into shipping builds (ORV_REAL_POWER_OFF=ON)"
 #endif
 
+#include <string>
 #include <utility>
 
 #include <windows.h>
@@ -58,7 +59,16 @@ class SystemPowerService final : public PowerService {
     AdjustTokenPrivileges(token.get(), FALSE, &privileges, 0, nullptr, nullptr);
   }
 
-  void RequestPowerOff() override { ExitWindowsEx(EWX_POWEROFF | EWX_FORCE, 0); }
+  void RequestPowerOff() override {
+    m_refusal.clear();
+    if (!ExitWindowsEx(EWX_POWEROFF | EWX_FORCE, 0)) {
+      m_refusal = L"ExitWindowsEx failed, error " + std::to_wstring(GetLastError());
+    }
+  }
+  std::wstring LastRefusal() const override { return m_refusal; }
+
+ private:
+  std::wstring m_refusal;
 };
 
 }  // namespace

@@ -1,10 +1,16 @@
 // COrvantaDlg: construction, the message map, start-up, the key filter and the end.
 #include "presentation/orvanta_dlg.h"
 
+#include <string>
+
 #include "config/ini.h"
+#include "config/quiet_messages.h"
 #include "config/settings_keys.h"
+#include "eventlog/event_log.h"
+#include "framework/message_box.h"
 #include "framework/system.h"
 #include "platform/path_checks.h"
+#include "platform/process_paths.h"
 #include "resources/resource.h"
 #include "slot_buttons.h"
 
@@ -66,7 +72,9 @@ BOOL COrvantaDlg::OnInitDialog() {
   SetIcon(m_hIcon, FALSE);
   RegisterHotKeys();
 
-  // The slots (only those whose file is still there) and the timings.
+  // The slots (only those whose file is still there) and the timings. A slot whose file is
+  // missing is left out of the rings, but its path is kept for the save: one start with the
+  // clip share not yet mounted must not erase the playlist.
   CIni ini(settings::kConfigFilePath);
   for (int i = 0; i < settings::kSlotCount; ++i) {
     const std::wstring path = ini.GetString(settings::kSectionWaitList, settings::kSlotKeys[i]);
@@ -74,6 +82,8 @@ BOOL COrvantaDlg::OnInitDialog() {
       m_strWaitList[i] = path;
       SetDlgItemText(presentation::SlotEditId(presentation::Ring::Standby, i),
                      GetFileNameFromPath(path).c_str());
+    } else {
+      m_strWaitListRead[i] = path;
     }
   }
   for (int i = 0; i < settings::kSlotCount; ++i) {
@@ -82,6 +92,8 @@ BOOL COrvantaDlg::OnInitDialog() {
       m_strPlayList[i] = path;
       SetDlgItemText(presentation::SlotEditId(presentation::Ring::Sensor, i),
                      GetFileNameFromPath(path).c_str());
+    } else {
+      m_strPlayListRead[i] = path;
     }
   }
   m_nWaitTime = ini.GetInt(settings::kSectionConfig, settings::kKeyWaitTime);
@@ -91,13 +103,14 @@ BOOL COrvantaDlg::OnInitDialog() {
 
   m_dlgPlay.Create(IDD_PLAY, this);
   m_dlgPlay.m_hOwnerWnd = GetSafeHwnd();
+  CueNext();
 
   m_nDelayPlay = ini.GetInt(settings::kSectionConfig, settings::kKeyDelayPlay);
   if (startPlay != 0) {
     if (m_nDelayPlay == 0) {
       StartPresentation();
     } else {
-      SetTimer(TIMER_DELAYED_START, static_cast<UINT>(m_nDelayPlay) * 1000);
+      SetTimer(TIMER_DELAYED_START, SecondsToTimerMs(m_nDelayPlay));
     }
   }
   m_bSocket = ini.GetInt(settings::kSectionConfig, settings::kKeySocket);
@@ -129,15 +142,32 @@ void COrvantaDlg::OnDestroy() {
   SaveSettings();
 }
 
-void COrvantaDlg::SaveSettings() {
-  CIni ini(settings::kConfigFilePath);
-  for (int i = 0; i < settings::kSlotCount; ++i) {
-    ini.WriteString(settings::kSectionWaitList, settings::kSlotKeys[i], m_strWaitList[i]);
+void COrvantaDlg::SaveSettings(bool quiet) {
+  bool saved = true;
+  {
+    // The toolkit's own boxes (one per key when the file is gone) give way to one report.
+    const config::ScopedQuietMessages oneReport;
+    CIni ini(settings::kConfigFilePath);
+    auto slotValue = [](const std::wstring& slot, const std::wstring& read) {
+      return slot.empty() ? read : slot;
+    };
+    for (int i = 0; i < settings::kSlotCount; ++i) {
+      saved &= ini.WriteString(settings::kSectionWaitList, settings::kSlotKeys[i],
+                               slotValue(m_strWaitList[i], m_strWaitListRead[i])) != 0;
+    }
+    for (int i = 0; i < settings::kSlotCount; ++i) {
+      saved &= ini.WriteString(settings::kSectionPlayList, settings::kSlotKeys[i],
+                               slotValue(m_strPlayList[i], m_strPlayListRead[i])) != 0;
+    }
+    saved &= ini.WriteInt(m_nWaitTime, settings::kSectionConfig, settings::kKeyWaitTime) != 0;
+    saved &= ini.WriteInt(m_nResetComSecond, settings::kSectionConfig,
+                          settings::kKeyResetComSecond) != 0;
+    saved &= ini.WriteInt(m_nDelayPlay, settings::kSectionConfig, settings::kKeyDelayPlay) != 0;
   }
-  for (int i = 0; i < settings::kSlotCount; ++i) {
-    ini.WriteString(settings::kSectionPlayList, settings::kSlotKeys[i], m_strPlayList[i]);
-  }
-  ini.WriteInt(m_nWaitTime, settings::kSectionConfig, settings::kKeyWaitTime);
-  ini.WriteInt(m_nResetComSecond, settings::kSectionConfig, settings::kKeyResetComSecond);
-  ini.WriteInt(m_nDelayPlay, settings::kSectionConfig, settings::kKeyDelayPlay);
+  if (saved) return;
+  const std::wstring file =
+      platform::GetCurrentDir() + fw::kPathSeparator + settings::kConfigFilePath;
+  eventlog::Write(L"settings could not be saved to " + file);
+  // No owner: the dialog may be on its way out when it saves.
+  if (!quiet) fw::ShowMessageBox(nullptr, (L"设置未能保存:" + file).c_str(), L"信息提示", MB_OK);
 }

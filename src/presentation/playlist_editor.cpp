@@ -33,8 +33,12 @@ void COrvantaDlg::OnBrowseSlot(UINT buttonId) {
   dialog.m_initialDir = saved + fw::kPathSeparator + presentation::RingFolderName(slot->ring);
   if (dialog.DoModal() == IDOK) {
     std::wstring* ring = slot->ring == presentation::Ring::Standby ? m_strWaitList : m_strPlayList;
+    std::wstring* read =
+        slot->ring == presentation::Ring::Standby ? m_strWaitListRead : m_strPlayListRead;
     SetDlgItemText(slot->editId, dialog.GetFileName().c_str());
     ring[slot->row] = dialog.GetPathName();
+    read[slot->row].clear();  // the operator's choice replaces a path kept from the start
+    CueNext();
   }
   platform::SetCurrentDir(saved);
 }
@@ -43,6 +47,10 @@ void COrvantaDlg::OnDeleteSlot(UINT buttonId) {
   const auto slot = presentation::FindDeleteButton(static_cast<int>(buttonId));
   if (!slot) return;
   std::wstring* ring = slot->ring == presentation::Ring::Standby ? m_strWaitList : m_strPlayList;
+  std::wstring* read =
+      slot->ring == presentation::Ring::Standby ? m_strWaitListRead : m_strPlayListRead;
   SetDlgItemText(slot->editId, L"");
   ring[slot->row].clear();
+  read[slot->row].clear();
+  CueNext();
 }

@@ -2,7 +2,10 @@
 // compares it with the local hour and makes one forced power-off request when they match.
 #include "platform/power_off.h"
 
+#include <string>
+
 #include "config/profile.h"
+#include "eventlog/event_log.h"
 #include "config/settings_keys.h"
 #include "platform/clock.h"
 #include "presentation/orvanta_dlg.h"
@@ -10,7 +13,9 @@
 void COrvantaDlg::SetUpPowerOff() {
   m_nPowerOffHour = profile::GetInt(settings::kSectionConfig, settings::kKeyPowerOffHour, 0,
                                     settings::kConfigFilePath);
-  if (m_nPowerOffHour == 0) return;
+  // 0 is "no power-off"; so is any hour below it (-1 would otherwise match the local hour
+  // the clock reports when it cannot tell the time).
+  if (m_nPowerOffHour <= 0) return;
   if (m_nPowerOffHour == 24) m_nPowerOffHour = 0;
   SetTimer(TIMER_POWER_OFF, 60000);
 }
@@ -20,8 +25,15 @@ void COrvantaDlg::CheckPowerOff() {
   // One attempt only: a refused request is not repeated.
   KillTimer(TIMER_POWER_OFF);
   // A forced power-off ends the program without its end-of-dialog save, so the slots and
-  // timings changed in this run are written first, exactly as the end of the dialog does.
-  SaveSettings();
+  // timings changed in this run are written first, exactly as the end of the dialog does, but
+  // quietly: nothing may stand between the kiosk and its power-off waiting for a person.
+  SaveSettings(/*quiet=*/true);
+  eventlog::Write(L"scheduled power-off at hour " + std::to_wstring(m_nPowerOffHour) +
+                  L": requesting");
+  eventlog::Flush();  // on disk before the machine goes down
   platform::EnableShutdownPrivilege();
-  platform::RequestForcedPowerOff();
+  const std::wstring refusal = platform::RequestForcedPowerOff();
+  eventlog::Write(refusal.empty() ? L"power-off request accepted"
+                                  : L"power-off request refused: " + refusal);
+  eventlog::Flush();
 }

@@ -1,4 +1,8 @@
 // COrvantaDlg: the rings, the presence trigger, the playback events and the timers.
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "framework/system.h"
 #include "presentation/orvanta_dlg.h"
 
@@ -20,15 +24,46 @@ std::wstring NextClip(const std::wstring (&ring)[settings::kSlotCount], int& ind
 
 }  // namespace
 
+UINT SecondsToTimerMs(int seconds) {
+  return static_cast<UINT>(std::clamp(seconds, 0, kMaxTimerSeconds)) * 1000u;
+}
+
 std::wstring COrvantaDlg::NextWaitClip() { return NextClip(m_strWaitList, m_nWaitIndex); }
 
 std::wstring COrvantaDlg::NextPlayClip() { return NextClip(m_strPlayList, m_nPlayIndex); }
 
 bool COrvantaDlg::IsPlaybackVisible() { return m_dlgPlay.IsWindowVisible() != FALSE; }
 
-void COrvantaDlg::PlayClip(const std::wstring& path) {
+void COrvantaDlg::PlayClip(const std::wstring& path, int slot) {
+  m_nCurrentSlot = path.empty() ? 0 : slot;
+  m_strCurrentClip = path;
   m_dlgPlay.SetCurFile(path);
   m_dlgPlay.OpenAndPlay();
+}
+
+void COrvantaDlg::CueNext() {
+  int waitIndex = m_nWaitIndex;
+  int playIndex = m_nPlayIndex;
+  std::vector<std::wstring> next;
+  for (const std::wstring& path :
+       {NextClip(m_strWaitList, waitIndex), NextClip(m_strPlayList, playIndex)}) {
+    if (!path.empty() && std::find(next.begin(), next.end(), path) == next.end()) {
+      next.push_back(path);
+    }
+  }
+  if (next == m_cued) return;
+  m_cued = next;
+  m_dlgPlay.Player().Cue(next);
+}
+
+void COrvantaDlg::StartSensorWait() {
+  m_bSensorWait = true;
+  SetTimer(TIMER_SENSOR_WAIT, SecondsToTimerMs(m_nWaitTime));
+}
+
+void COrvantaDlg::StopSensorWait() {
+  m_bSensorWait = false;
+  KillTimer(TIMER_SENSOR_WAIT);
 }
 
 void COrvantaDlg::StartPresentation() {
@@ -43,34 +78,44 @@ void COrvantaDlg::StartPresentation() {
   if (IsPlaybackVisible()) return;
   m_nWaitIndex = 0;
   m_nPlayIndex = 0;
-  PlayClip(NextWaitClip());
+  const std::wstring first = NextWaitClip();
+  PlayClip(first, m_nWaitIndex);
   fw::ShowCursor(FALSE);
   m_dlgPlay.ShowWindow(SW_SHOW);
+  CueNext();
 }
 
 void COrvantaDlg::TriggerPresence() {
   if (!IsPlaybackVisible()) return;
   if (m_dlgPlay.Player().GetPlayState() == PS_PAUSED) return;
-  KillTimer(TIMER_SENSOR_WAIT);
+  StopSensorWait();
   KillTimer(TIMER_PRESENCE_HOLD);
   m_bPresence = 1;
   if (m_bSensorClip == 0) {
     m_bSensorClip = 1;
-    PlayClip(NextPlayClip());
+    const std::wstring clip = NextPlayClip();
+    PlayClip(clip, m_nPlayIndex);
+    CueNext();
   }
-  SetTimer(TIMER_PRESENCE_HOLD, static_cast<UINT>(m_nResetComSecond) * 1000);
+  SetTimer(TIMER_PRESENCE_HOLD, SecondsToTimerMs(m_nResetComSecond));
 }
 
 void COrvantaDlg::ResetSensorSequence() {
   m_nPlayIndex = 0;
   m_bPresence = 0;
+  CueNext();
 }
 
 void COrvantaDlg::OnHotKey(UINT id, UINT modifiers, UINT virtualKey) {
-  if (static_cast<int>(id) == m_nHotKeyLeftBrace) {
-    if (modifiers == MOD_SHIFT && virtualKey == VK_OEM_4) TriggerPresence();
-  } else if (static_cast<int>(id) == m_nHotKeyEnter) {
-    if (virtualKey == VK_RETURN) TriggerPresence();
+  const bool brace = static_cast<int>(id) == m_nHotKeyLeftBrace && modifiers == MOD_SHIFT &&
+                     virtualKey == VK_OEM_4;
+  const bool enter = static_cast<int>(id) == m_nHotKeyEnter && virtualKey == VK_RETURN;
+  if (brace || enter) {
+    // The sensor fired, whatever the presentation does with it: a controller asking for the
+    // status learns that the sensor still works.
+    m_bTriggered = true;
+    m_lastTrigger = std::chrono::steady_clock::now();
+    TriggerPresence();
   }
   CDialog::OnHotKey(id, modifiers, virtualKey);
 }
@@ -78,18 +123,27 @@ void COrvantaDlg::OnHotKey(UINT id, UINT modifiers, UINT virtualKey) {
 LRESULT COrvantaDlg::OnPlaybackEvent(WPARAM wParam, LPARAM lParam) {
   if (lParam != 0) return 0;
   if (wParam == PBE_CLIP_DONE) {
+    m_nCurrentSlot = 0;
     if (m_bPresence == 1) {
-      if (IsPlaybackVisible()) PlayClip(NextPlayClip());
+      if (IsPlaybackVisible()) {
+        const std::wstring clip = NextPlayClip();
+        PlayClip(clip, m_nPlayIndex);
+      }
       m_bSensorClip = 1;
     } else if (m_bSensorClip == 1) {
-      SetTimer(TIMER_SENSOR_WAIT, static_cast<UINT>(m_nWaitTime) * 1000);
+      StartSensorWait();
       m_bSensorClip = 0;
     } else {
-      if (IsPlaybackVisible()) PlayClip(NextWaitClip());
+      if (IsPlaybackVisible()) {
+        const std::wstring clip = NextWaitClip();
+        PlayClip(clip, m_nWaitIndex);
+      }
       m_bSensorClip = 0;
     }
+    CueNext();
   } else if (wParam == PBE_USER_EXIT) {
     m_bSensorClip = 0;
+    m_nCurrentSlot = 0;
     ShowWindow(SW_SHOW);
     SetForegroundWindow();
   }
@@ -104,10 +158,14 @@ void COrvantaDlg::OnTimer(UINT_PTR id) {
       break;
     case TIMER_SENSOR_WAIT:
       m_nPlayIndex = 0;
-      KillTimer(TIMER_SENSOR_WAIT);
-      if (IsPlaybackVisible()) PlayClip(NextWaitClip());
+      StopSensorWait();
+      if (IsPlaybackVisible()) {
+        const std::wstring clip = NextWaitClip();
+        PlayClip(clip, m_nWaitIndex);
+      }
       m_bPresence = 0;
       m_bSensorClip = 0;
+      CueNext();
       break;
     case TIMER_DELAYED_START:
       KillTimer(TIMER_DELAYED_START);

@@ -8,6 +8,8 @@
 // "RequestPowerOff") and does nothing else.
 #pragma once
 
+#include <string>
+
 namespace platform {
 
 class PowerService {
@@ -17,14 +19,18 @@ class PowerService {
   virtual void EnableShutdownPrivilege() = 0;
   // Asks the system once to power off now, closing other programs without asking them.
   virtual void RequestPowerOff() = 0;
+  // Why the last request was refused (no bus, polkit, an inhibitor, an error code); empty
+  // when it was accepted or nothing can tell.
+  virtual std::wstring LastRefusal() const { return {}; }
 };
 
 // Enables the shutdown privilege of this process. No result: a failure only makes the
 // following request fail.
 void EnableShutdownPrivilege();
 
-// Requests the forced power-off. No result and no retry.
-void RequestForcedPowerOff();
+// Requests the forced power-off, once, with no retry. Returns why the system refused it,
+// empty when it accepted (or cannot tell).
+std::wstring RequestForcedPowerOff();
 
 // Replaces the service (nullptr restores the build's own) and returns the replacement it
 // displaced (nullptr when that was the build's own). The caller keeps ownership.

@@ -4,11 +4,14 @@
 // The members are grouped by the file of src/presentation/ that implements them.
 #pragma once
 
+#include <chrono>
 #include <string>
+#include <vector>
 
 #include "config/settings_keys.h"
 #include "framework/dialog.h"
 #include "playback/dlg_play.h"
+#include "remote/status_report.h"
 #include "ui/dlg_setting.h"
 
 // Timers of the main dialog.
@@ -23,7 +26,16 @@ inline constexpr UINT_PTR TIMER_POWER_OFF = 5;
 extern const std::wstring g_strVideoFilter;
 std::wstring GetFileNameFromPath(const std::wstring& path);
 
-class COrvantaDlg : public fw::CDialog, public RemoteStopTarget, public SettingDialogHost {
+// Longest timer a setting can ask for: one day. Settings outside 0..kMaxTimerSeconds are
+// clamped when a timer starts, so a hand-edited value can neither hold presence for weeks
+// (negative) nor wrap to a fraction of a second (huge).
+inline constexpr int kMaxTimerSeconds = 86400;
+UINT SecondsToTimerMs(int seconds);
+
+class COrvantaDlg : public fw::CDialog,
+                    public RemoteStopTarget,
+                    public RemoteStatusSource,
+                    public SettingDialogHost {
   // orvanta_dlg.cpp: construction, the message map, start-up, the key filter, the end.
  public:
   explicit COrvantaDlg(fw::CWnd* parent = nullptr);
@@ -39,7 +51,9 @@ class COrvantaDlg : public fw::CDialog, public RemoteStopTarget, public SettingD
 
  private:
   void RegisterHotKeys();
-  void SaveSettings();
+  // Writes the slots and timings. A failure is reported once, naming the file: with a
+  // message box, or (quiet) only in the event log, for saves nobody may be asked about.
+  void SaveSettings(bool quiet = false);
 
   // presentation_runtime.cpp: the rings, the presence trigger, the playback events, timers.
  public:
@@ -51,6 +65,9 @@ class COrvantaDlg : public fw::CDialog, public RemoteStopTarget, public SettingD
   void TriggerPresence();
   // A remote stop: the sensor ring starts over and presence ends.
   void ResetSensorSequence() override;
+  // Names to the player the clips that can come next, without moving any index: the standby
+  // clip the ring would pick and the sensor clip a trigger (or held presence) would pick.
+  void CueNext();
 
  protected:
   void OnHotKey(UINT id, UINT modifiers, UINT virtualKey);
@@ -59,11 +76,18 @@ class COrvantaDlg : public fw::CDialog, public RemoteStopTarget, public SettingD
 
  private:
   bool IsPlaybackVisible();
-  void PlayClip(const std::wstring& path);
+  // Plays the clip of a ring's slot (1..5; the path empty: nothing plays).
+  void PlayClip(const std::wstring& path, int slot = 0);
+  void StartSensorWait();
+  void StopSensorWait();
 
   // power_off.cpp: the scheduled power-off.
   void SetUpPowerOff();
   void CheckPowerOff();
+
+  // remote_status.cpp: the controller's status query.
+ public:
+  void FillStatus(remote::KioskStatus& status) override;
 
   // playlist_editor.cpp: the browse and delete buttons of the ten slots.
  protected:
@@ -97,6 +121,16 @@ class COrvantaDlg : public fw::CDialog, public RemoteStopTarget, public SettingD
   int m_nPlayIndex = 0;
   int m_nWaitIndex = 0;
   int m_nPowerOffHour = 0;
+  // Paths read at start-up for slots whose file was missing then (a share or stick not
+  // mounted yet): written back as they were unless the operator changes the slot.
+  std::wstring m_strWaitListRead[settings::kSlotCount];
+  std::wstring m_strPlayListRead[settings::kSlotCount];
+  int m_nCurrentSlot = 0;         // the slot of the clip on screen, 0 when none
+  std::wstring m_strCurrentClip;  // its path
+  bool m_bSensorWait = false;     // TIMER_SENSOR_WAIT runs: the black pause
+  bool m_bTriggered = false;      // a presence key came since the start
+  std::chrono::steady_clock::time_point m_lastTrigger{};
+  std::vector<std::wstring> m_cued;  // what the player was last asked to cue
 
   DECLARE_MESSAGE_MAP()
 };
