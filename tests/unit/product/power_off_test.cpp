@@ -2,6 +2,7 @@
 // hour matches, and the settings saved before the request.
 #include "platform/power_off.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -69,8 +70,11 @@ class PowerOff : public PresentationTest {
 };
 
 TEST_F(PowerOff, NoHourNoTimer) {
-  for (const char* line : {"", "PowerOffHour=0\n"}) {
+  // Below 0 is no power-off too: -1 would otherwise match the hour of a clock that cannot
+  // tell the time.
+  for (const char* line : {"", "PowerOffHour=0\n", "PowerOffHour=-1\n", "PowerOffHour=-7\n"}) {
     OpenWithHour(line, At(0, 0, 30));
+    clock.broken = true;
     EXPECT_FALSE(TimerRunning(TIMER_POWER_OFF)) << line;
     fw::null::AdvanceTime(24 * 60 * kMinute);
     EXPECT_TRUE(power.calls.empty()) << line;
@@ -120,6 +124,17 @@ TEST_F(PowerOff, HoursAboveTwentyFourNeverMatch) {
   fw::null::AdvanceTime(25 * 60 * kMinute);
   EXPECT_TRUE(power.calls.empty());
   EXPECT_TRUE(TimerRunning(TIMER_POWER_OFF));
+}
+
+// The kiosk is alone at that hour: a settings file that cannot be written puts nothing in front
+// of the request (no box for each key, not even one for the file).
+TEST_F(PowerOff, AFailedSaveBeforeThePowerOffAsksNobody) {
+  OpenWithHour("PowerOffHour=18\n", At(17, 59, 30));
+  std::filesystem::remove_all("Bin");
+  boxes.clear();
+  fw::null::AdvanceTime(kMinute);
+  EXPECT_EQ(power.calls, (std::vector<std::string>{"privilege", "power-off"}));
+  EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(PowerOff, SettingsChangedInTheRunAreSavedBeforeTheRequest) {

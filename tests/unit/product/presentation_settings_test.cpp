@@ -53,7 +53,7 @@ TEST_F(PresentationSettings, SlotsAndTimingsChangedInTheRunAreWrittenAtTheEnd) {
   EXPECT_EQ(ConfigValue(kSectionConfig, settings::kKeyWaitTime), L"42");
 }
 
-TEST_F(PresentationSettings, SlotNamingADeletedFileIsDroppedAndWrittenBackEmpty) {
+TEST_F(PresentationSettings, SlotNamingADeletedFileIsDroppedButItsPathIsKept) {
   const std::wstring gone = MakeClip("gone.mp4");
   const std::string config = StandardConfig("", "two=" + platform::ToUtf8(gone) + "\n");
   std::filesystem::remove(std::filesystem::path(gone));
@@ -62,7 +62,7 @@ TEST_F(PresentationSettings, SlotNamingADeletedFileIsDroppedAndWrittenBackEmpty)
   EXPECT_EQ(dlg->GetDlgItemText(IDC_WAIT_EDIT2), L"");
   CloseDialog();
   EXPECT_TRUE(ConfigHasKey(kSectionWaitList, L"two"));
-  EXPECT_EQ(ConfigValue(kSectionWaitList, L"two"), L"");
+  EXPECT_EQ(ConfigValue(kSectionWaitList, L"two"), gone);
 }
 
 TEST_F(PresentationSettings, MissingFileIsReportedAndTheDefaultsTakeEffect) {
