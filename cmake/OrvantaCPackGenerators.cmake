@@ -2,10 +2,11 @@
 # goes in that package.
 if(CPACK_GENERATOR STREQUAL "DEB")
   # The shipping folder in /usr/lib/orvanta, the launcher and the menu entry under /usr.
-  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  # (The last field of each entry is the folder the component goes to in the package.)
+  set(CPACK_PACKAGING_INSTALL_PREFIX /)
   set(CPACK_INSTALL_CMAKE_PROJECTS
-      "${CPACK_ORV_BUILD_DIR};Orvanta;app;/lib/orvanta"
-      "${CPACK_ORV_BUILD_DIR};Orvanta;desktop;/")
+      "${CPACK_ORV_BUILD_DIR};Orvanta;app;/usr/lib/orvanta"
+      "${CPACK_ORV_BUILD_DIR};Orvanta;desktop;/usr")
 else()
   # Archives and the installer hold the shipping folder alone.
   set(CPACK_INSTALL_CMAKE_PROJECTS "${CPACK_ORV_BUILD_DIR};Orvanta;app;/")

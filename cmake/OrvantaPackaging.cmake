@@ -11,7 +11,7 @@ set(ORV_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
 # two (empty) clip folders. The settings file comes from the source tree, never from the build
 # folder, where a test run may have changed it.
 install(TARGETS Orvanta RUNTIME DESTINATION . COMPONENT app)
-install(TARGETS Feltrask RUNTIME DESTINATION . LIBRARY DESTINATION . COMPONENT app)
+install(TARGETS Feltrask RUNTIME DESTINATION . COMPONENT app LIBRARY DESTINATION . COMPONENT app)
 install(FILES ${PROJECT_SOURCE_DIR}/src/config/default-config.ini
         DESTINATION Bin RENAME config.ini COMPONENT app)
 install(DIRECTORY DESTINATION 待机视频 COMPONENT app)
@@ -55,10 +55,10 @@ else()
   set(CPACK_DEBIAN_PACKAGE_NAME orvanta)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION video)
+  # Below the summary line (CPACK_PACKAGE_DESCRIPTION_SUMMARY).
   set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-      "Unattended presentation player for kiosk screens\n"
-      "Loops standby videos, switches to sensor videos when a presence sensor (a key press)\n"
-      "fires, obeys UDP commands of a central controller and can power the PC off at a set hour.")
+      "Loops standby videos, switches to sensor videos when a presence sensor (a key press)\n\
+fires, obeys UDP commands of a central controller and can power the PC off at a set hour.")
   # The libraries the program and Feltrask link, as dpkg-shlibdeps finds them (libmpv2, GTK 3,
   # ...); libFeltrask.so itself lies beside the program.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -38,9 +38,10 @@ def make_red_clip(path):
 
 
 def write_settings(config_path, clip_as_program_sees_it):
-    """A settings file that plays the clip as standby a second after start; no power-off hour,
-    no remote control."""
-    lines = ["[WaitList]", "one=" + clip_as_program_sees_it, "[PlayList]", "[config]",
+    """A settings file that plays the clip as standby a second after start (the presentation
+    needs a sensor clip too: the same one); no power-off hour, no remote control."""
+    lines = ["[WaitList]", "one=" + clip_as_program_sees_it,
+             "[PlayList]", "one=" + clip_as_program_sees_it, "[config]",
              "WaitTime=3", "StartPlay=1", "ResetComSecond=2", "DelayPlay=1", "socket=0",
              "ControlMode=0", "PowerOffHour=0", "PlayVolume=0"]
     with open(config_path, "wb") as f:

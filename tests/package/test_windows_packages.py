@@ -84,12 +84,14 @@ class WindowsPackages(unittest.TestCase):
                             capture_output=True, text=True, errors="replace", check=True,
                             timeout=60).stdout
         os.remove(path)
-        self.assertRegex(rc, r"(?m)^128 ICON\b")
-        self.assertRegex(rc, r"(?m)^1 VERSIONINFO\b")
-        self.assertRegex(rc, r"FILEVERSION 1, ?0, ?0, ?0")
+        # The icon the window layer links in and the version resource, merged into one exe.
+        self.assertRegex(rc, r"(?m)^128 14 /\* RT_GROUP_ICON \*/")
+        self.assertIn("\n1 VERSIONINFO\n", rc)
+        version = rc[rc.index("\n1 VERSIONINFO\n"):]
+        self.assertRegex(version, r"FILEVERSION 1, ?0, ?0, ?0")
         for key, value in (("ProductName", "Orvanta"), ("FileVersion", "1.0.0"),
                            ("ProductVersion", "1.0.0"), ("OriginalFilename", "Orvanta.exe")):
-            self.assertRegex(rc, r'VALUE "%s", "%s\\0"' % (key, value))
+            self.assertIn('VALUE "%s", "%s"' % (key, value), version)
 
     def test_zip_holds_the_shipping_folder(self):
         with zipfile.ZipFile(self.zip) as archive:
@@ -103,11 +105,15 @@ class WindowsPackages(unittest.TestCase):
 
     def test_install_play_reinstall_and_uninstall(self):
         shutil.rmtree(PREFIX, ignore_errors=True)
+        os.makedirs(PREFIX)
         env = dict(os.environ, WINEPREFIX=PREFIX)
-        subprocess.run(["bash", os.path.join(ROOT, "scripts", "wine-setup.sh")], env=env,
-                       check=True, capture_output=True, timeout=400)
+        # The prefix's wineserver stays and keeps the setup's output open: a file, not a pipe.
         self.addCleanup(subprocess.run, ["bash", os.path.join(ROOT, "scripts", "wine-stop.sh")],
-                        env=env, capture_output=True, timeout=60)
+                        env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+        with open(os.path.join(PREFIX, "setup.log"), "wb") as log:
+            subprocess.run(["bash", os.path.join(ROOT, "scripts", "wine-setup.sh")], env=env,
+                           check=True, stdout=log, stderr=subprocess.STDOUT,
+                           stdin=subprocess.DEVNULL, timeout=400)
 
         wine(self.installer, "/S")
         found = glob.glob(os.path.join(PREFIX, "drive_c/users/*/AppData/Local/Programs/Orvanta"))
