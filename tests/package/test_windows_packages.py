@@ -161,10 +161,14 @@ class WindowsPackages(unittest.TestCase):
         self.assertTrue(os.path.exists(clip))
         self.assertTrue(os.path.isdir(os.path.join(folder, "感应视频")))
 
-        # Asked to, the uninstaller removes the settings and clips too, and the folder.
+        # Asked to, the uninstaller removes the settings and clips too, and the folder; a Run
+        # value that starts another copy of the program (a portable one) stays.
         wine(self.installer, "/S")
+        other_copy = r"D:\Kiosk\Orvanta.exe"
+        wine("reg", "add", RUN_KEY, "/v", RUN_VALUE, "/t", "REG_SZ", "/d", other_copy, "/f")
         self.uninstall(folder, "/REMOVEDATA")
         playback.wait_until(lambda: not os.path.exists(folder), 60, "the install folder removed")
+        self.assertEqual(reg_value(RUN_KEY, RUN_VALUE), other_copy)
 
     def uninstall(self, folder, *options):
         """The uninstaller copies itself away and returns at once; it is done when it has
