@@ -19,6 +19,9 @@ packages=(
   # media for the Windows build under Wine (winegstreamer)
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
   gstreamer1.0-plugins-ugly gstreamer1.0-libav
+  # release packages: the Windows installer (makensis); the .deb's library dependencies
+  # (CPack runs dpkg-shlibdeps on the ELF files that `file` finds)
+  nsis dpkg-dev file
 )
 
 missing=()

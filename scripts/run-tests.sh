@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Runs every test of the tree from a fresh Debian 12 machine:
 #   install packages, build both presets, unit tests natively and under Wine,
-#   the end-to-end suites on a private virtual display, and a bounded fuzz run.
+#   the end-to-end suites on a private virtual display, a bounded fuzz run, and the release
+#   packages of both targets (built, installed and started, never powering off).
 # Usage: scripts/run-tests.sh            (everything)
 #        ORV_SKIP_FUZZ=1 scripts/run-tests.sh
+#        ORV_SKIP_PACKAGES=1 scripts/run-tests.sh   (no release builds and package tests)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
@@ -17,6 +19,8 @@ cmake --preset linux >/dev/null
 cmake --build --preset linux -j "$jobs"
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$jobs"
+# No test may start a program that can really switch the machine off.
+bash scripts/check-no-real-poweroff.sh build/linux/out build/windows/out
 
 cleanup() {
   bash scripts/wine-stop.sh || true
@@ -39,6 +43,17 @@ fi
 
 if [ -z "${ORV_SKIP_FUZZ:-}" ] && [ -x fuzz/run.sh ]; then
   fuzz/run.sh || status=1
+fi
+
+# The release packages: built by their workflows (real power-off, no tests), so a release cannot
+# rot; their tests install and start them with no power-off hour set.
+if [ -z "${ORV_SKIP_PACKAGES:-}" ]; then
+  if cmake --workflow --preset release-linux && cmake --workflow --preset release-windows; then
+    tests/package/run.sh || status=1
+  else
+    echo "release packaging failed" >&2
+    status=1
+  fi
 fi
 
 if [ "$status" -eq 0 ]; then

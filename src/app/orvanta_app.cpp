@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/version.h"
 #include "config/profile.h"
 #include "eventlog/event_log.h"
 #include "config/settings_keys.h"
@@ -40,7 +41,7 @@ BOOL COrvantaApp::InitInstance() {
   const std::wstring folder = platform::ExecutableFolder();
   if (!folder.empty()) platform::SetCurrentDir(folder);
   eventlog::Open(eventlog::DefaultLogPath());
-  eventlog::Write(L"start Orvanta in " + platform::GetCurrentDir());
+  eventlog::Write(L"start Orvanta " ORV_VERSION_WSTRING L" in " + platform::GetCurrentDir());
 
   if (profile::GetInt(settings::kSectionConfig, settings::kKeyControlMode, 0,
                       settings::kConfigFilePath) == 1) {
