@@ -3,6 +3,7 @@
 and a fresh installed copy of the program (a Kiosk) for every scenario, removed after it."""
 
 import os
+import subprocess
 
 import pytest
 
@@ -51,6 +52,11 @@ def ship_dir(request, target):
     program = os.path.join(path, "Orvanta.exe" if target == "windows" else "Orvanta")
     if not os.path.exists(program):
         pytest.fail("%s not built" % program, pytrace=False)
+    # A build that can really switch the machine off is never started by a test.
+    check = subprocess.run(["bash", os.path.join(REPO, "scripts", "check-no-real-poweroff.sh"), path],
+                           capture_output=True, text=True)
+    if check.returncode != 0:
+        pytest.exit("refusing to run %s: %s%s" % (path, check.stdout, check.stderr), returncode=3)
     return path
 
 
