@@ -127,7 +127,10 @@ TEST_F(PresentationRobustness, TimersFromOutOfRangeSettingsAreClamped) {
   dlg->m_nWaitTime = 100000;
   fw::null::AdvanceTime(86400000);
   Trigger();
-  EXPECT_EQ(fw::null::TimerPeriod(dlg->GetSafeHwnd(), TIMER_PRESENCE_HOLD), 0u);
+  // 0 ms, which the timer service raises to its minimum, as Windows does: not weeks.
+  const auto hold = fw::null::TimerPeriod(dlg->GetSafeHwnd(), TIMER_PRESENCE_HOLD);
+  ASSERT_TRUE(hold.has_value());
+  EXPECT_LE(*hold, 10u);
   FireTimer(TIMER_PRESENCE_HOLD);
   EndClip();
   EXPECT_EQ(fw::null::TimerPeriod(dlg->GetSafeHwnd(), TIMER_SENSOR_WAIT), 86400000u);
