@@ -239,7 +239,7 @@ void OurPlayer(fw::CWnd& window, fw::CWnd& video, int switches, int chained) {
   atOnce.Print("player made -> first picture of its first file");
   settled.Print("1 s after SetHWND: open -> first picture");
 
-  const double before = ResidentMb("self");
+  const double residentBefore = ResidentMb("self");
   CAVPlayer player;
   player.Init();
   player.SetHWND(video.GetSafeHwnd(), window.GetSafeHwnd());
@@ -256,7 +256,7 @@ void OurPlayer(fw::CWnd& window, fw::CWnd& video, int switches, int chained) {
     PumpFor(700ms);
   }
   std::printf("  %-44s %7.1f MB (this process: %.1f MB before the player)\n",
-              "resident, ring of one cued clip", ResidentMb("self"), before);
+              "resident, ring of one cued clip", ResidentMb("self"), residentBefore);
 
   MeasureSwitches(probe, switches,
                   [&](const char* clip) { player.OpenFile(WideClip(clip).c_str(), 1); });

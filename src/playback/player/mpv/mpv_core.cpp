@@ -118,8 +118,10 @@ void MpvCore::Configure() {
   set("keep-open-pause", "no");
   // The video output is made when the core starts and kept while it is idle, so that no
   // file waits for it (after a stop it would otherwise be rebuilt for the next file).
-  set("force-window", "yes");
-  // Without a sound device the clock still runs, so files end on time.
+  set("force-window", "immediate");
+  // The sound servers and ALSA only: trying every other driver mpv knows (jack, sdl...)
+  // cost the first picture about a second where none works. Without a sound device the
+  // clock still runs, so files end on time.
   set("audio-fallback-to-null", "yes");
   // A core starts silent and still: it is made to sound and run when its file is current.
   set("pause", "yes");
@@ -131,6 +133,7 @@ void MpvCore::Configure() {
     set("vo", chosen.empty() ? "gpu,x11" : chosen);
     // Hardware decoding only pays with gpu; elsewhere its probing slows every file down.
     set("hwdec", chosen.empty() || chosen == "gpu" ? "auto-safe" : "no");
+    set("ao", "pipewire,pulse,alsa");
   } else {
     set("vo", "null");
     set("ao", "null");
@@ -142,8 +145,9 @@ void MpvCore::OnVideoOutput(const mpv_event_property& property) {
   const char* name = *static_cast<const char* const*>(property.data);
   if (name == nullptr || *name == '\0') return;
   mpv_unobserve_property(m_handle.get(), kVideoOutputObserver);
+  // This core keeps the output it has (setting "vo" would rebuild it); later cores start
+  // with it.
   if (ChosenVideoOutput().empty()) ChosenVideoOutput() = name;
-  mpv_set_property_string(m_handle.get(), "vo", name);
   if (std::string(name) != "gpu") mpv_set_property_string(m_handle.get(), "hwdec", "no");
 }
 

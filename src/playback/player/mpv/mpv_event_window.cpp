@@ -7,7 +7,12 @@
 
 namespace playback::detail {
 
-MpvEventWindow::MpvEventWindow(std::function<void()> onWake) : m_onWake(std::move(onWake)) {}
+namespace {
+constexpr UINT_PTR kTickTimer = 1;
+}  // namespace
+
+MpvEventWindow::MpvEventWindow(std::function<void()> onWake, std::function<void()> onTick)
+    : m_onWake(std::move(onWake)), m_onTick(std::move(onTick)) {}
 
 MpvEventWindow::~MpvEventWindow() {
   m_target = nullptr;
@@ -19,6 +24,7 @@ bool MpvEventWindow::Make() {
   // A hidden top-level window with no parent: it needs none, and stays off the screen.
   if (!Create(nullptr, L"PlayerEvents", WS_POPUP, RECT{0, 0, 1, 1}, nullptr, 0)) return false;
   m_target = GetSafeHwnd();
+  SetTimer(kTickTimer, kTickMs);
   return true;
 }
 
@@ -29,6 +35,10 @@ void MpvEventWindow::Wake() {
 }
 
 LRESULT MpvEventWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_TIMER && wParam == kTickTimer) {
+    if (m_onTick) m_onTick();
+    return 0;
+  }
   if (message != kWakeMessage) return CWnd::WindowProc(message, wParam, lParam);
   // Cleared before the run: a wake made while the handler drains posts a new run.
   m_pending = false;

@@ -1,6 +1,7 @@
 // mpv backend: a hidden window of the window layer that carries libmpv's wakeups to the UI
 // thread. libmpv calls Wake from its own threads; the window layer's cross-thread post
 // brings one message to the window, whose handler then drains the cores' events there.
+// Its timer ticks run the backend's housekeeping on the same thread.
 #pragma once
 
 #include <atomic>
@@ -16,7 +17,9 @@ class MpvEventWindow final : public fw::CWnd {
   // Private to this window.
   static constexpr UINT kWakeMessage = WM_USER + 100;
 
-  explicit MpvEventWindow(std::function<void()> onWake);
+  static constexpr UINT kTickMs = 100;
+
+  MpvEventWindow(std::function<void()> onWake, std::function<void()> onTick);
   ~MpvEventWindow() override;
 
   // UI thread, once; false when the window layer cannot make a window.
@@ -30,6 +33,7 @@ class MpvEventWindow final : public fw::CWnd {
 
  private:
   std::function<void()> m_onWake;
+  std::function<void()> m_onTick;
   std::atomic<HWND> m_target{nullptr};
   std::atomic<bool> m_pending{false};
 };

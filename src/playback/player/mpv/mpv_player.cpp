@@ -44,7 +44,7 @@ struct Slot {
 
 class MpvPlayer final : public PlayerBackend {
  public:
-  MpvPlayer() : m_events([this] { DrainEvents(); }) {}
+  MpvPlayer() : m_events([this] { DrainEvents(); }, [this] { FollowVideoWindow(); }) {}
   ~MpvPlayer() override { m_slots.clear(); }
 
   bool Init() override { return m_events.Make(); }
@@ -60,6 +60,9 @@ class MpvPlayer final : public PlayerBackend {
       if (m_status.phase != Phase::kIdle) m_status = {Phase::kStopped, false};
       m_parent = window;
       if (m_parent != 0 && !m_display) m_display.reset(XOpenDisplay(nullptr));
+      // The cores' windows follow the video window's size, which the window layer may
+      // set later than now.
+      if (m_parent != 0 && m_display) WatchSize(m_display.get(), m_parent);
     }
     // The first core starts now, and its video output with it, before any file needs it.
     CurrentSlot();
@@ -213,7 +216,7 @@ class MpvPlayer final : public PlayerBackend {
   // The cued clip becomes current: its window goes on top with its first picture, it sounds
   // and runs; then the old clip's window goes and its core lets the file go.
   void SwitchTo(Slot& next, bool play) {
-    next.surface.FitToParent();
+    FollowVideoWindow();
     next.surface.ShowOnTop();
     next.core->SetAudio(audio().volume(), audio().muted());
     next.core->SetPaused(!play);
@@ -223,6 +226,12 @@ class MpvPlayer final : public PlayerBackend {
     m_current = &next;
     m_path = next.path;
     m_status = {next.loaded ? Phase::kPlaying : Phase::kOpening, !play};
+  }
+
+  // UI thread, on a tick: the cores' windows take the video window's new size.
+  void FollowVideoWindow() {
+    if (!m_display || m_parent == 0 || !SizeChanged(m_display.get(), m_parent)) return;
+    for (auto& slot : m_slots) slot->surface.FitToParent();
   }
 
   // Replaces whatever the current core holds with m_path.

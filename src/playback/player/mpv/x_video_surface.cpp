@@ -5,6 +5,21 @@
 
 namespace playback::detail {
 
+void WatchSize(Display* display, ::Window window) {
+  XSelectInput(display, window, StructureNotifyMask);
+  XFlush(display);
+}
+
+bool SizeChanged(Display* display, ::Window window) {
+  bool changed = false;
+  while (XPending(display) > 0) {
+    XEvent event;
+    XNextEvent(display, &event);
+    if (event.type == ConfigureNotify && event.xconfigure.window == window) changed = true;
+  }
+  return changed;
+}
+
 XVideoSurface::XVideoSurface(Display* display, ::Window parent)
     : m_display(display), m_parent(parent) {
   if (m_display == nullptr || m_parent == 0) return;

@@ -15,6 +15,12 @@ struct XDisplayClose {
 };
 using XDisplayHandle = std::unique_ptr<Display, XDisplayClose>;
 
+// Asks the server to tell our connection when the window changes size.
+void WatchSize(Display* display, ::Window window);
+// Whether the watched window changed size since the last call: reads the events queued on
+// the connection, never waits for the server.
+bool SizeChanged(Display* display, ::Window window);
+
 // A child of the video window, filling it, black where nothing has been drawn yet.
 // Unmapped when made.
 class XVideoSurface {
