@@ -71,8 +71,16 @@ TEST_F(MpvCueWindowTest, ACuedClipShowsOnlyOnceOpenedAndFillsTheVideoWindow) {
   EXPECT_TRUE(Looks(CentreColour(video.GetSafeHwnd()), kGreen))
       << "a cue showed: " << std::hex << CentreColour(video.GetSafeHwnd());
 
+  // The screen goes from the old clip straight to the cued one's first picture: nothing
+  // else (black) shows between them.
   ASSERT_TRUE(player.OpenFile(ClipPath(L"short.mp4").c_str(), 1));
-  EXPECT_TRUE(Shows(kBlue)) << std::hex << CentreColour(video.GetSafeHwnd());
+  std::vector<unsigned long> between;
+  EXPECT_TRUE(RunUntil([&] {
+    const unsigned long rgb = CentreColour(video.GetSafeHwnd());
+    if (!Looks(rgb, kGreen) && !Looks(rgb, kBlue)) between.push_back(rgb);
+    return Looks(rgb, kBlue);
+  })) << std::hex << CentreColour(video.GetSafeHwnd());
+  EXPECT_TRUE(between.empty()) << std::hex << between.front();
   ASSERT_TRUE(RunUntil([&] { return window->EndsOfMedia() == 1; }));
   EXPECT_TRUE(Looks(CentreColour(video.GetSafeHwnd()), kBlue)) << "the last picture stays up";
 

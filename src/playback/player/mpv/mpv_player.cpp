@@ -1,8 +1,8 @@
 // mpv backend of CAVPlayer (Linux). A few libmpv cores, each drawing into its own X child
 // of the video window (or headless, with no video or audio output, when the window has no
 // native id, as with the null window backend in tests): one plays the current clip, the
-// others hold the clips named by Cue, opened and paused on their first picture, silent and
-// hidden. Opening a cued clip raises its window and runs it; the old clip's core lets its
+// others hold the clips named by Cue, opened and paused on their first picture, silent, their
+// windows beneath the current one. Opening a cued clip raises its window and runs it; the old clip's core lets its
 // file go and waits for the next cue. libmpv's wakeups reach the UI thread as a message to
 // a hidden window of the window layer, where the cores' events are drained; only the
 // current clip's events become WM_PLAYER_NOTIFY.
@@ -32,14 +32,15 @@ constexpr std::size_t kMaxCores = 3;
 
 // One core, the window it draws into and what it is used for.
 struct Slot {
-  enum class Use { kFree, kCued, kCurrent };
+  enum class Use { kFree, kCued, kCurrent, kLeaving };
 
   XVideoSurface surface;  // declared first: the core ends before its window goes
   std::unique_ptr<MpvCore> core;
   Use use = Use::kFree;
   std::wstring cueName;  // the path as Cue named it
   std::string path;      // the local file it holds (UTF-8, absolute)
-  bool loaded = false;   // its file is open
+  bool loaded = false;     // its file is open
+  bool pictureUp = false;  // its first picture is drawn
 };
 
 class MpvPlayer final : public PlayerBackend {
@@ -57,6 +58,7 @@ class MpvPlayer final : public PlayerBackend {
     if (window != m_parent || m_slots.empty()) {
       m_slots.clear();
       m_current = nullptr;
+      m_leaving = nullptr;
       if (m_status.phase != Phase::kIdle) m_status = {Phase::kStopped, false};
       m_parent = window;
       if (m_parent != 0 && !m_display) m_display.reset(XOpenDisplay(nullptr));
@@ -69,6 +71,7 @@ class MpvPlayer final : public PlayerBackend {
   }
 
   bool OpenFile(const wchar_t* path, int play) override {
+    FinishSwitch();
     m_path.clear();  // Play after a failed open tries nothing older
     if (path == nullptr || *path == L'\0') return Fail();
     if (Slot* cued = CuedSlot(path)) {
@@ -103,14 +106,15 @@ class MpvPlayer final : public PlayerBackend {
       if (!local) continue;
       Slot* slot = FreeSlot();
       if (slot == nullptr) break;
-      slot->surface.Hide();
       slot->surface.FitToParent();
+      slot->surface.ShowBeneath();
       slot->core->SetAudio(audio().volume(), true);
       if (!slot->core->Load(*local, true)) continue;
       slot->use = Slot::Use::kCued;
       slot->cueName = name;
       slot->path = *local;
       slot->loaded = false;
+      slot->pictureUp = false;
     }
   }
 
@@ -142,6 +146,7 @@ class MpvPlayer final : public PlayerBackend {
   }
 
   void Stop() override {
+    FinishSwitch();
     if (m_status.phase == Phase::kIdle) return;
     // The core keeps its video output, black, for the next file.
     if (m_current != nullptr) m_current->core->Unload();
@@ -211,21 +216,37 @@ class MpvPlayer final : public PlayerBackend {
     slot.cueName.clear();
     slot.path.clear();
     slot.loaded = false;
+    slot.pictureUp = false;
   }
 
-  // The cued clip becomes current: its window goes on top with its first picture, it sounds
-  // and runs; then the old clip's window goes and its core lets the file go.
+  // The cued clip becomes current: it sounds and runs, and its window goes on top with its
+  // first picture; then the old clip's window goes and its core lets the file go. A clip
+  // whose first picture is not drawn yet goes on top once it is: until then the old clip
+  // stays on screen, still and silent.
   void SwitchTo(Slot& next, bool play) {
     FollowVideoWindow();
-    next.surface.ShowOnTop();
     next.core->SetAudio(audio().volume(), audio().muted());
     next.core->SetPaused(!play);
-    if (m_current != nullptr) Release(*m_current);
+    if (m_current != nullptr) {
+      m_leaving = m_current;
+      m_leaving->use = Slot::Use::kLeaving;
+      m_leaving->core->SetPaused(true);
+      m_leaving->core->SetAudio(audio().volume(), true);
+    }
     next.use = Slot::Use::kCurrent;
     next.cueName.clear();
     m_current = &next;
     m_path = next.path;
     m_status = {next.loaded ? Phase::kPlaying : Phase::kOpening, !play};
+    if (next.pictureUp) FinishSwitch();
+  }
+
+  // The current clip's window on top, and the clip it replaced let go.
+  void FinishSwitch() {
+    if (m_leaving == nullptr) return;
+    m_current->surface.ShowOnTop();
+    Release(*m_leaving);
+    m_leaving = nullptr;
   }
 
   // UI thread, on a tick: the cores' windows take the video window's new size.
@@ -239,6 +260,7 @@ class MpvPlayer final : public PlayerBackend {
     Slot* slot = CurrentSlot();
     if (slot == nullptr || m_path.empty()) return Fail();
     slot->loaded = false;
+    slot->pictureUp = false;
     slot->path = m_path;
     slot->surface.FitToParent();
     if (!slot->core->Load(m_path, !play)) return Fail();
@@ -287,6 +309,7 @@ class MpvPlayer final : public PlayerBackend {
       case MpvCore::Event::kEofChanged:
         return true;
       case MpvCore::Event::kFailed:
+        FinishSwitch();
         if (m_status.HasFile()) PlayFailed();
         return false;
       case MpvCore::Event::kEnded:
@@ -295,6 +318,8 @@ class MpvPlayer final : public PlayerBackend {
         Ended();
         return false;
       case MpvCore::Event::kPictureUp:
+        slot.pictureUp = true;
+        FinishSwitch();
         return false;
     }
     return false;
@@ -303,6 +328,7 @@ class MpvPlayer final : public PlayerBackend {
   // A cued clip never makes a notice: it is only ready, or it failed and its core is free.
   void OnCuedEvent(Slot& slot, MpvCore::Event event) {
     if (event == MpvCore::Event::kLoaded) slot.loaded = true;
+    if (event == MpvCore::Event::kPictureUp) slot.pictureUp = true;
     if (event == MpvCore::Event::kFailed) Release(slot);
   }
 
@@ -326,6 +352,7 @@ class MpvPlayer final : public PlayerBackend {
   MpvEventWindow m_events;
   std::vector<std::unique_ptr<Slot>> m_slots;  // declared last: the cores end first
   Slot* m_current = nullptr;                   // the core of the current clip
+  Slot* m_leaving = nullptr;  // the clip replaced by a cued one not yet on screen
   HWND m_notify = nullptr;
   std::uintptr_t m_parent = 0;  // the video window's X window, 0 for none
   std::string m_path;           // UTF-8, the file opened last

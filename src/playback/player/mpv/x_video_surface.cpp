@@ -26,8 +26,13 @@ XVideoSurface::XVideoSurface(Display* display, ::Window parent)
   XSetWindowAttributes attributes{};
   attributes.background_pixel = BlackPixel(m_display, DefaultScreen(m_display));
   attributes.border_pixel = 0;
-  m_window = XCreateWindow(m_display, m_parent, 0, 0, 1, 1, 0, CopyFromParent, InputOutput,
-                           CopyFromParent, CWBackPixel | CWBorderPixel, &attributes);
+  // The server keeps the picture of a covered window (where it supports backing store):
+  // a cued clip's first picture is up the moment its window is raised, without waiting for
+  // libmpv to draw it again (which it does only with its next frame once running).
+  attributes.backing_store = Always;
+  m_window =
+      XCreateWindow(m_display, m_parent, 0, 0, 1, 1, 0, CopyFromParent, InputOutput,
+                    CopyFromParent, CWBackPixel | CWBorderPixel | CWBackingStore, &attributes);
   FitToParent();
   // The window must exist on the server before libmpv's own connection uses its id.
   XSync(m_display, False);
@@ -82,6 +87,13 @@ void XVideoSurface::FitToParent() {
 void XVideoSurface::ShowOnTop() {
   if (m_window == 0) return;
   XMapRaised(m_display, m_window);
+  XFlush(m_display);
+}
+
+void XVideoSurface::ShowBeneath() {
+  if (m_window == 0) return;
+  XLowerWindow(m_display, m_window);
+  XMapWindow(m_display, m_window);
   XFlush(m_display);
 }
 

@@ -1,5 +1,6 @@
 // mpv backend (Linux): plain X windows laid over the video window, one per libmpv core, so
-// that a prepared clip can be put on screen by raising its window. They are made on a
+// that a prepared clip can be put on screen by raising its window: a cued clip's window
+// lies mapped beneath the current one, its first picture drawn and kept by the server. They are made on a
 // connection of the backend's own (GDK ignores X errors of connections it did not open).
 #pragma once
 
@@ -39,6 +40,8 @@ class XVideoSurface {
   void FitToParent();
   // On top of its siblings, visible.
   void ShowOnTop();
+  // Mapped beneath its siblings: drawn into, out of sight while any sibling covers it.
+  void ShowBeneath();
   void Hide();
 
  private:
