@@ -136,7 +136,7 @@ void MeasureSwitches(CentreProbe& probe, int switches,
     (i == 0 ? first : switchTimes).values.push_back(ms);
     PumpFor(300ms);
   }
-  first.Print("first file -> first picture (output starts)");
+  first.Print("first file -> first picture");
   switchTimes.Print("switch request -> first picture");
 }
 
@@ -174,8 +174,7 @@ class NotifyWindow : public fw::CWnd {
 
 // The first picture of a player made just now: its first file opened at once after
 // SetHWND, or `settle` later.
-double FirstPicture(fw::CWnd& window, fw::CWnd& video, CentreProbe& probe,
-                    Clock::duration settle) {
+double FirstPicture(fw::CWnd& window, fw::CWnd& video, CentreProbe& probe, Clock::duration settle) {
   CAVPlayer player;
   const auto made = Clock::now();
   player.Init();
@@ -245,8 +244,12 @@ void OurPlayer(fw::CWnd& window, fw::CWnd& video, int switches, int chained) {
   player.SetHWND(video.GetSafeHwnd(), window.GetSafeHwnd());
   player.Volume(0);
   PumpFor(1s);
+  std::printf(" next clip cued 500 ms before:\n");
   MeasureCuedSwitches(player, probe, switches, 500ms);
+  std::printf(" next clip cued 150 ms before:\n");
   MeasureCuedSwitches(player, probe, switches, 150ms);
+  std::printf(" next clip cued just before:\n");
+  MeasureCuedSwitches(player, probe, switches, 0ms);
 
   // A ring of one clip: the same file cued and opened again at each end.
   for (int i = 0; i < 10; ++i) {
@@ -258,6 +261,10 @@ void OurPlayer(fw::CWnd& window, fw::CWnd& video, int switches, int chained) {
   std::printf("  %-44s %7.1f MB (this process: %.1f MB before the player)\n",
               "resident, ring of one cued clip", ResidentMb("self"), residentBefore);
 
+  std::printf(" nothing cued:\n");
+  player.Cue({});
+  player.Stop();
+  PumpFor(300ms);
   MeasureSwitches(probe, switches,
                   [&](const char* clip) { player.OpenFile(WideClip(clip).c_str(), 1); });
 

@@ -79,7 +79,8 @@ TEST_F(MpvCueWindowTest, ACuedClipShowsOnlyOnceOpenedAndFillsTheVideoWindow) {
     const unsigned long rgb = CentreColour(video.GetSafeHwnd());
     if (!Looks(rgb, kGreen) && !Looks(rgb, kBlue)) between.push_back(rgb);
     return Looks(rgb, kBlue);
-  })) << std::hex << CentreColour(video.GetSafeHwnd());
+  })) << std::hex
+      << CentreColour(video.GetSafeHwnd());
   EXPECT_TRUE(between.empty()) << std::hex << between.front();
   ASSERT_TRUE(RunUntil([&] { return window->EndsOfMedia() == 1; }));
   EXPECT_TRUE(Looks(CentreColour(video.GetSafeHwnd()), kBlue)) << "the last picture stays up";

@@ -2,18 +2,17 @@
 // played file, replacing and stopping without one, pausing, seeking, playing again; files
 // that cannot be played; cued clips (prepared silently, used at the switch, let go when no
 // longer named, in cores that are reused).
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "mpv_core_census.h"
 #include "platform/utf8.h"
@@ -226,9 +225,8 @@ TEST_F(MpvPlayerFilesTest, AFileThatCannotBePlayedIsOneFailureNoticeAndNoEnd) {
       {"text.mp4", "not a video\n"},
       {"url.mp4", trap.Url("a.mp4") + "\n"},
       {"playlist.mp4", "#EXTM3U\n" + trap.Url("b.mp4") + "\n"},
-      {"stream-list.mp4",
-       "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:10\n#EXTINF:10,\n" + trap.Url("c.ts") +
-           "\n#EXT-X-ENDLIST\n"},
+      {"stream-list.mp4", "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:10\n#EXTINF:10,\n" +
+                              trap.Url("c.ts") + "\n#EXT-X-ENDLIST\n"},
   };
   int failures = 0;
   for (const auto& [name, content] : files) {

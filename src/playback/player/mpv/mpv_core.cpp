@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "mpv_core_census.h"
+
 namespace playback::detail {
 namespace {
 

@@ -6,13 +6,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
 #include <mpv/client.h>
 
 #include "mpv_event_window.h"
-#include "mpv_core_census.h"
 #include "mpv_handle.h"
 
 namespace playback::detail {
@@ -59,8 +59,6 @@ class MpvCore {
   void Configure();
   void OnVideoOutput(const mpv_event_property& property);
   void Command(std::initializer_list<const char*> words);
-
-  friend MpvCoreCensus TakeMpvCoreCensus();
 
   MpvHandle m_handle;
   std::uintptr_t m_window;

@@ -2,9 +2,9 @@
 // of the video window (or headless, with no video or audio output, when the window has no
 // native id, as with the null window backend in tests): one plays the current clip, the
 // others hold the clips named by Cue, opened and paused on their first picture, silent, their
-// windows beneath the current one. Opening a cued clip raises its window and runs it; the old clip's core lets its
-// file go and waits for the next cue. libmpv's wakeups reach the UI thread as a message to
-// a hidden window of the window layer, where the cores' events are drained; only the
+// windows beneath the current one. Opening a cued clip raises its window and runs it; the old
+// clip's core lets its file go and waits for the next cue. libmpv's wakeups reach the UI thread as
+// a message to a hidden window of the window layer, where the cores' events are drained; only the
 // current clip's events become WM_PLAYER_NOTIFY.
 #include <cstddef>
 #include <cstdint>
@@ -37,8 +37,8 @@ struct Slot {
   XVideoSurface surface;  // declared first: the core ends before its window goes
   std::unique_ptr<MpvCore> core;
   Use use = Use::kFree;
-  std::wstring cueName;  // the path as Cue named it
-  std::string path;      // the local file it holds (UTF-8, absolute)
+  std::wstring cueName;    // the path as Cue named it
+  std::string path;        // the local file it holds (UTF-8, absolute)
   bool loaded = false;     // its file is open
   bool pictureUp = false;  // its first picture is drawn
 };
@@ -352,7 +352,7 @@ class MpvPlayer final : public PlayerBackend {
   MpvEventWindow m_events;
   std::vector<std::unique_ptr<Slot>> m_slots;  // declared last: the cores end first
   Slot* m_current = nullptr;                   // the core of the current clip
-  Slot* m_leaving = nullptr;  // the clip replaced by a cued one not yet on screen
+  Slot* m_leaving = nullptr;                   // the clip replaced by a cued one not yet on screen
   HWND m_notify = nullptr;
   std::uintptr_t m_parent = 0;  // the video window's X window, 0 for none
   std::string m_path;           // UTF-8, the file opened last

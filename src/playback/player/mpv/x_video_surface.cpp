@@ -31,8 +31,8 @@ XVideoSurface::XVideoSurface(Display* display, ::Window parent)
   // libmpv to draw it again (which it does only with its next frame once running).
   attributes.backing_store = Always;
   m_window =
-      XCreateWindow(m_display, m_parent, 0, 0, 1, 1, 0, CopyFromParent, InputOutput,
-                    CopyFromParent, CWBackPixel | CWBorderPixel | CWBackingStore, &attributes);
+      XCreateWindow(m_display, m_parent, 0, 0, 1, 1, 0, CopyFromParent, InputOutput, CopyFromParent,
+                    CWBackPixel | CWBorderPixel | CWBackingStore, &attributes);
   FitToParent();
   // The window must exist on the server before libmpv's own connection uses its id.
   XSync(m_display, False);

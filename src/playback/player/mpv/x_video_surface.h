@@ -1,7 +1,7 @@
 // mpv backend (Linux): plain X windows laid over the video window, one per libmpv core, so
 // that a prepared clip can be put on screen by raising its window: a cued clip's window
-// lies mapped beneath the current one, its first picture drawn and kept by the server. They are made on a
-// connection of the backend's own (GDK ignores X errors of connections it did not open).
+// lies mapped beneath the current one, its first picture drawn and kept by the server. They are
+// made on a connection of the backend's own (GDK ignores X errors of connections it did not open).
 #pragma once
 
 #include <cstdint>
