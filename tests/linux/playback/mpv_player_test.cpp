@@ -292,8 +292,16 @@ TEST_F(MpvCueTest, ACuedClipWaitsSilentlyAndIsTheOneThatPlaysWhenOpened) {
   EXPECT_TRUE(clipSink.received.empty());
   EXPECT_EQ(player.GetPlayState(), PS_PLAYING) << "the cues leave the current clip alone";
 
+  EXPECT_EQ(TakeMpvCoreCensus().sounding, 1) << "only the current clip sounds";
+  player.SetMute(1);
+  EXPECT_EQ(TakeMpvCoreCensus().sounding, 0);
+  player.SetMute(0);
+  player.Volume(30);
+  EXPECT_EQ(TakeMpvCoreCensus().sounding, 1);
+
   ASSERT_TRUE(player.OpenFile(ClipPath(L"short.mp4").c_str(), 1));
   EXPECT_TRUE(player.GetPlayState() == PS_PLAYING || player.GetPlayState() == PS_OPENING);
+  EXPECT_EQ(TakeMpvCoreCensus().sounding, 1) << "the old clip went quiet, the new one sounds";
   // The old clip's core lets its file go.
   ASSERT_TRUE(RunUntilHolding(2));
   ASSERT_TRUE(RunUntil([&] { return !clipSink.received.empty(); }));

@@ -55,7 +55,13 @@ MpvCoreCensus TakeMpvCoreCensus() {
     ++result.alive;
     int idle = 1;
     mpv_get_property(const_cast<mpv_handle*>(handle), "idle-active", MPV_FORMAT_FLAG, &idle);
-    if (!idle) ++result.holdingFiles;
+    if (idle) continue;
+    ++result.holdingFiles;
+    int paused = 1;
+    int muted = 1;
+    mpv_get_property(const_cast<mpv_handle*>(handle), "pause", MPV_FORMAT_FLAG, &paused);
+    mpv_get_property(const_cast<mpv_handle*>(handle), "mute", MPV_FORMAT_FLAG, &muted);
+    if (!paused && !muted) ++result.sounding;
   }
   return result;
 }

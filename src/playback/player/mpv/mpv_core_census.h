@@ -8,6 +8,7 @@ struct MpvCoreCensus {
   int started = 0;       // cores ever started
   int alive = 0;         // cores running now
   int holdingFiles = 0;  // running cores with a file open (not idle)
+  int sounding = 0;      // of those, the ones playing (not paused) and not muted
 };
 
 // UI thread.
