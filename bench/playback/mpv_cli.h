@@ -17,6 +17,7 @@ class MpvCli {
   MpvCli& operator=(const MpvCli&) = delete;
 
   bool ok() const { return m_socket >= 0; }
+  pid_t pid() const { return m_pid; }
   // "loadfile <path> <mode>" (mode: replace or append).
   void LoadFile(const std::string& path, const char* mode);
 

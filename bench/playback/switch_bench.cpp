@@ -4,6 +4,11 @@
 //  - chain: 1 s clips, each opened from the previous one's end notification (the
 //    presentation's way) -> the picture that shows between them, and how long the screen
 //    shows neither clip (black);
+//  - cued switch: the next clip named by Cue and given time to get ready, then OpenFile ->
+//    its first picture, and how long the screen showed neither clip;
+//  - start: OpenFile of the first clip right after SetHWND, and a second after it (as the
+//    presentation starts) -> its first picture; after Stop, OpenFile -> the first picture;
+//  - memory: resident size after a ring of one cued clip played over and over;
 // for our player (libmpv in a GTK video child) and for the mpv command-line player in the
 // same window on the same clips (switch by IPC loadfile; chain as a playlist).
 //
@@ -12,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -60,8 +66,7 @@ class CentreProbe {
   int m_y0 = 0;
 };
 
-// Runs the GLib loop (the window layer's messages, our player's wakeups among them) for a
-// moment.
+// Runs the GLib loop (our player's wakeups, the window layer's messages) for a moment.
 void Pump() {
   while (g_main_context_iteration(nullptr, FALSE)) {
   }
@@ -96,6 +101,20 @@ struct Summary {
   }
 };
 
+// Resident memory of a process, in MB (0 when unknown).
+double ResidentMb(const std::string& pid) {
+  std::ifstream status("/proc/" + pid + "/status");
+  std::string word;
+  while (status >> word) {
+    if (word == "VmRSS:") {
+      double kb = 0;
+      status >> kb;
+      return kb / 1024.0;
+    }
+  }
+  return 0;
+}
+
 // Time from `start` until the window shows the colour.
 double UntilShows(CentreProbe& probe, unsigned long colour, Clock::time_point start) {
   if (!PumpUntil([&] { return Looks(probe.Read(), colour); }, 10s)) return -1;
@@ -117,7 +136,7 @@ void MeasureSwitches(CentreProbe& probe, int switches,
     (i == 0 ? first : switchTimes).values.push_back(ms);
     PumpFor(300ms);
   }
-  first.Print("first file -> first picture (output starts)");
+  first.Print("first file -> first picture");
   switchTimes.Print("switch request -> first picture");
 }
 
@@ -147,23 +166,105 @@ struct ChainWatch {
 class NotifyWindow : public fw::CWnd {
  public:
   std::function<void()> onEnd;
-  CAVPlayer* player = nullptr;  // its wakeups are handed back, as the playback window does
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == WM_PLAYER_NOTIFY && wParam == PN_END_OF_MEDIA && onEnd) onEnd();
-    if (message == WM_PLAYER_WAKEUP && player != nullptr) player->OnWakeup();
     return CWnd::WindowProc(message, wParam, lParam);
   }
 };
 
-void OurPlayer(NotifyWindow& window, fw::CWnd& video, int switches, int chained) {
-  CentreProbe probe(fw::GetNativeWindowId(video.GetSafeHwnd()));
+// The first picture of a player made just now: its first file opened at once after
+// SetHWND, or `settle` later.
+double FirstPicture(fw::CWnd& window, fw::CWnd& video, CentreProbe& probe, Clock::duration settle) {
   CAVPlayer player;
-  window.player = &player;
+  const auto made = Clock::now();
   player.Init();
   player.SetHWND(video.GetSafeHwnd(), window.GetSafeHwnd());
   player.Volume(0);
+  PumpFor(settle);
+  const auto start = settle > Clock::duration::zero() ? Clock::now() : made;
+  player.OpenFile(WideClip("red-10s.mp4").c_str(), 1);
+  const double ms = UntilShows(probe, kRed, start);
+  player.Stop();
+  return ms;
+}
 
+// Cued switches between the red and the blue clip: each next clip is cued, given `ready`
+// to get ready, then opened; the time to its first picture, and the time the screen showed
+// neither clip meanwhile (sampled about every millisecond).
+void MeasureCuedSwitches(CAVPlayer& player, CentreProbe& probe, int switches,
+                         Clock::duration ready) {
+  Summary switchTimes;
+  Summary black;
+  for (int i = 0; i <= switches; ++i) {
+    const bool red = i % 2 == 0;
+    const std::wstring clip = WideClip(red ? "red-10s.mp4" : "blue-10s.mp4");
+    const unsigned long colour = red ? kRed : kBlue;
+    player.Cue({clip, WideClip("blue-1s.mp4")});
+    PumpFor(ready);
+    const auto start = Clock::now();
+    player.OpenFile(clip.c_str(), 1);
+    double neither = 0;
+    auto last = start;
+    bool lastNeither = false;
+    const bool shown = PumpUntil(
+        [&] {
+          const unsigned long rgb = probe.Read();
+          const auto now = Clock::now();
+          if (lastNeither) neither += Ms(now - last);
+          lastNeither = !Looks(rgb, kRed) && !Looks(rgb, kBlue);
+          last = now;
+          return Looks(rgb, colour);
+        },
+        10s);
+    if (i > 0) {
+      switchTimes.values.push_back(shown ? Ms(Clock::now() - start) : -1);
+      black.values.push_back(neither);
+    }
+    PumpFor(300ms);
+  }
+  switchTimes.Print("cued switch -> first picture");
+  black.Print("cued switch: neither clip on screen");
+}
+
+void OurPlayer(fw::CWnd& window, fw::CWnd& video, int switches, int chained) {
+  CentreProbe probe(fw::GetNativeWindowId(video.GetSafeHwnd()));
   std::printf("our player (libmpv, vo gpu falling back to x11):\n");
+  Summary atOnce;
+  Summary settled;
+  for (int i = 0; i < 3; ++i) {
+    atOnce.values.push_back(FirstPicture(window, video, probe, Clock::duration::zero()));
+    settled.values.push_back(FirstPicture(window, video, probe, 1s));
+  }
+  atOnce.Print("player made -> first picture of its first file");
+  settled.Print("1 s after SetHWND: open -> first picture");
+
+  const double residentBefore = ResidentMb("self");
+  CAVPlayer player;
+  player.Init();
+  player.SetHWND(video.GetSafeHwnd(), window.GetSafeHwnd());
+  player.Volume(0);
+  PumpFor(1s);
+  std::printf(" next clip cued 500 ms before:\n");
+  MeasureCuedSwitches(player, probe, switches, 500ms);
+  std::printf(" next clip cued 150 ms before:\n");
+  MeasureCuedSwitches(player, probe, switches, 150ms);
+  std::printf(" next clip cued just before:\n");
+  MeasureCuedSwitches(player, probe, switches, 0ms);
+
+  // A ring of one clip: the same file cued and opened again at each end.
+  for (int i = 0; i < 10; ++i) {
+    player.Cue({WideClip("red-1s.mp4"), WideClip("blue-10s.mp4")});
+    PumpFor(300ms);
+    player.OpenFile(WideClip("red-1s.mp4").c_str(), 1);
+    PumpFor(700ms);
+  }
+  std::printf("  %-44s %7.1f MB (this process: %.1f MB before the player)\n",
+              "resident, ring of one cued clip", ResidentMb("self"), residentBefore);
+
+  std::printf(" nothing cued:\n");
+  player.Cue({});
+  player.Stop();
+  PumpFor(300ms);
   MeasureSwitches(probe, switches,
                   [&](const char* clip) { player.OpenFile(WideClip(clip).c_str(), 1); });
 
@@ -188,7 +289,7 @@ void OurPlayer(NotifyWindow& window, fw::CWnd& video, int switches, int chained)
     player.OpenFile(WideClip(opened % 2 == 0 ? "red-1s.mp4" : "blue-1s.mp4").c_str(), 1);
     ++opened;
   };
-  window.onEnd = [&] {
+  static_cast<NotifyWindow&>(window).onEnd = [&] {
     endAt = Clock::now();
     waitingForPicture = true;
     if (opened < chained) openNext();
@@ -206,11 +307,10 @@ void OurPlayer(NotifyWindow& window, fw::CWnd& video, int switches, int chained)
         return watch.changes >= chained - 1;
       },
       60s);
-  window.onEnd = nullptr;
+  static_cast<NotifyWindow&>(window).onEnd = nullptr;
   watch.black.Print("clip -> clip: neither clip on screen");
   endToPicture.Print("clip -> clip: end notification -> next picture");
   player.Stop();
-  window.player = nullptr;
 }
 
 void MpvCommandLine(fw::CWnd& video, int switches, int chained) {
@@ -223,6 +323,12 @@ void MpvCommandLine(fw::CWnd& video, int switches, int chained) {
     return;
   }
   MeasureSwitches(probe, switches, [&](const char* clip) { mpv.LoadFile(Clip(clip), "replace"); });
+  for (int i = 0; i < 10; ++i) {
+    mpv.LoadFile(Clip("red-1s.mp4"), "replace");
+    PumpFor(1s);
+  }
+  std::printf("  %-44s %7.1f MB\n", "resident, ring of one clip",
+              ResidentMb(std::to_string(mpv.pid())));
 
   ChainWatch watch;
   for (int i = 0; i < chained; ++i) {

@@ -17,7 +17,6 @@
 BEGIN_MESSAGE_MAP(CDlgPlay, fw::CDialog)
 ON_WM_ERASEBKGND()
 ON_MESSAGE(WM_PLAYER_NOTIFY, &CDlgPlay::OnPlayerNotify)
-ON_MESSAGE(WM_PLAYER_WAKEUP, &CDlgPlay::OnPlayerWakeup)
 ON_MESSAGE(WM_REMOTE_COMMAND, &CDlgPlay::OnRemoteCommand)
 ON_MESSAGE(WM_REMOTE_STATUS, &CDlgPlay::OnRemoteStatus)
 ON_WM_TIMER()
@@ -174,11 +173,6 @@ LRESULT CDlgPlay::OnRemoteStatus(WPARAM, LPARAM lParam) {
                            std::chrono::steady_clock::now() - m_clipStarted)
                            .count();
   }
-  return 0;
-}
-
-LRESULT CDlgPlay::OnPlayerWakeup(WPARAM, LPARAM) {
-  m_player.OnWakeup();
   return 0;
 }
 

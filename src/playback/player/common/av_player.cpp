@@ -76,6 +76,3 @@ PLAY_STATE CAVPlayer::GetPlayState() const {
 
 double CAVPlayer::GetPosition() const { return m_backend ? m_backend->GetPosition() : 0.0; }
 
-void CAVPlayer::OnWakeup() {
-  if (m_backend) m_backend->OnWakeup();
-}

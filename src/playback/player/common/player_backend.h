@@ -39,8 +39,6 @@ class PlayerBackend {
   int GetVolume() const { return m_audio.volume(); }
   virtual PLAY_STATE GetPlayState() const = 0;
   virtual double GetPosition() const = 0;
-  // WM_PLAYER_WAKEUP reached the notify window (only backends that post it do anything).
-  virtual void OnWakeup() {}
 
   // Called by CAVPlayer before OpenFile and Stop: notices posted from then on carry the new
   // clip, those already posted the old one.

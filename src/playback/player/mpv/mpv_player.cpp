@@ -1,63 +1,121 @@
-// mpv backend of CAVPlayer (Linux): libmpv draws into the video window's X window (mpv's
-// "wid"), or plays headless (no video or audio output) when the window has no native id, as
-// with the null window backend in tests. mpv's wakeups are posted to the notify window as
-// WM_PLAYER_WAKEUP through the window layer; its handler calls OnWakeup on the UI thread,
-// where mpv's events are drained and the end of a file becomes WM_PLAYER_NOTIFY.
-#include <atomic>
-#include <charconv>
-#include <clocale>
+// mpv backend of CAVPlayer (Linux). A few libmpv cores, each drawing into its own X child
+// of the video window (or headless, with no video or audio output, when the window has no
+// native id, as with the null window backend in tests): one plays the current clip, the
+// others hold the clips named by Cue, opened and paused on their first picture, silent, their
+// windows beneath the current one. Opening a cued clip raises its window and runs it; the old
+// clip's core lets its file go and waits for the next cue. libmpv's wakeups reach the UI thread as
+// a message to a hidden window of the window layer, where the cores' events are drained; only the
+// current clip's events become WM_PLAYER_NOTIFY.
+#include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
 
-#include <mpv/client.h>
+#include <X11/Xlib.h>
 
 #include "framework/messages.h"
 #include "framework/native_window.h"
-#include "mpv_handle.h"
-#include "platform/utf8.h"
+#include "local_media_path.h"
+#include "mpv_core.h"
+#include "mpv_event_window.h"
 #include "playback_status.h"
 #include "player_backend.h"
+#include "x_video_surface.h"
 
 namespace playback::detail {
 namespace {
 
-constexpr std::uint64_t kEofReachedObserver = 1;
-constexpr std::uint64_t kVideoOutputObserver = 2;
+// The current clip and two cued ones: the next standby clip and the sensor clip.
+constexpr std::size_t kMaxCores = 3;
+
+// One core, the window it draws into and what it is used for.
+struct Slot {
+  enum class Use { kFree, kCued, kCurrent, kLeaving };
+
+  XVideoSurface surface;  // declared first: the core ends before its window goes
+  std::unique_ptr<MpvCore> core;
+  Use use = Use::kFree;
+  std::wstring cueName;    // the path as Cue named it
+  std::string path;        // the local file it holds (UTF-8, absolute)
+  bool loaded = false;     // its file is open
+  bool pictureUp = false;  // its first picture is drawn
+};
 
 class MpvPlayer final : public PlayerBackend {
  public:
-  MpvPlayer() = default;
-  ~MpvPlayer() override { ShutDownCore(); }
+  MpvPlayer() : m_events([this] { DrainEvents(); }, [this] { FollowVideoWindow(); }) {}
+  ~MpvPlayer() override { m_slots.clear(); }
 
-  bool Init() override { return CreateCore(); }
+  bool Init() override { return m_events.Make(); }
 
   void SetHWND(HWND video, HWND notify) override {
+    m_events.Make();
     m_notify = notify;
     const std::uintptr_t window = video ? fw::GetNativeWindowId(video) : 0;
-    // The output window is fixed when the core starts: another window needs a new core.
-    if (m_started && window != m_window) ShutDownCore();
-    m_window = window;
-    StartCore();
-    // A wakeup posted to a former notify window may never come back: post one here.
-    m_wakeupPosted = false;
-    if (m_started) PostWakeup();
-  }
-
-  void OnWakeup() override {
-    // Cleared before draining: a wakeup during the drain posts again.
-    m_wakeupPosted = false;
-    DrainEvents();
+    // The output window is fixed when a core starts: another window needs new cores.
+    if (window != m_parent || m_slots.empty()) {
+      m_slots.clear();
+      m_current = nullptr;
+      m_leaving = nullptr;
+      if (m_status.phase != Phase::kIdle) m_status = {Phase::kStopped, false};
+      m_parent = window;
+      if (m_parent != 0 && !m_display) m_display.reset(XOpenDisplay(nullptr));
+      // The cores' windows follow the video window's size, which the window layer may
+      // set later than now.
+      if (m_parent != 0 && m_display) WatchSize(m_display.get(), m_parent);
+    }
+    // The first core starts now, and its video output with it, before any file needs it.
+    CurrentSlot();
   }
 
   bool OpenFile(const wchar_t* path, int play) override {
-    if (!path || !*path) return false;
-    m_path = platform::ToUtf8(path);
+    FinishSwitch();
+    m_path.clear();  // Play after a failed open tries nothing older
+    if (path == nullptr || *path == L'\0') return Fail();
+    if (Slot* cued = CuedSlot(path)) {
+      SwitchTo(*cued, play != 0);
+      return true;
+    }
+    const std::optional<std::string> local = LocalMediaPath(path);
+    if (!local) return Fail();
+    m_path = *local;
     return Load(play != 0);
+  }
+
+  void Cue(const std::vector<std::wstring>& paths) override {
+    std::vector<std::wstring> wanted;
+    for (const std::wstring& path : paths) {
+      if (wanted.size() == kMaxCores - 1) break;
+      bool named = false;
+      for (const std::wstring& w : wanted) named = named || w == path;
+      if (!named && !path.empty()) wanted.push_back(path);
+    }
+    // Clips no longer named are let go first: their cores take the new ones.
+    for (auto& slot : m_slots) {
+      if (slot->use != Slot::Use::kCued) continue;
+      bool named = false;
+      for (const std::wstring& w : wanted) named = named || w == slot->cueName;
+      if (!named) Release(*slot);
+    }
+    for (const std::wstring& name : wanted) {
+      if (CuedSlot(name.c_str()) != nullptr) continue;
+      // A file that cannot be opened is not cued: opening it fails the ordinary way.
+      const std::optional<std::string> local = LocalMediaPath(name.c_str());
+      if (!local) continue;
+      Slot* slot = FreeSlot();
+      if (slot == nullptr) break;
+      slot->surface.FitToParent();
+      slot->surface.ShowBeneath();
+      slot->core->SetAudio(audio().volume(), true);
+      if (!slot->core->Load(*local, true)) continue;
+      slot->use = Slot::Use::kCued;
+      slot->cueName = name;
+      slot->path = *local;
+      slot->loaded = false;
+      slot->pictureUp = false;
+    }
   }
 
   void Play() override {
@@ -71,38 +129,34 @@ class MpvPlayer final : public PlayerBackend {
       case Phase::kEnded:
         // Ended files stay open on their last picture: start again from the beginning.
         m_status.phase = Phase::kPlaying;
-        Command({"seek", "0", "absolute"});
+        m_current->core->SeekToStart();
         break;
       case Phase::kOpening:
       case Phase::kPlaying:
         break;
     }
     m_status.paused = false;
-    SetFlag("pause", false);
+    m_current->core->SetPaused(false);
   }
 
   void Pause() override {
     if (!m_status.HasFile()) return;
     m_status.paused = true;
-    SetFlag("pause", true);
+    m_current->core->SetPaused(true);
   }
 
   void Stop() override {
+    FinishSwitch();
     if (m_status.phase == Phase::kIdle) return;
-    Command({"stop"});
-    m_entry = 0;
+    // The core keeps its video output, black, for the next file.
+    if (m_current != nullptr) m_current->core->Unload();
     m_status = {Phase::kStopped, false};
   }
 
   PLAY_STATE GetPlayState() const override { return m_status.State(); }
 
   double GetPosition() const override {
-    double seconds = 0.0;
-    if (!m_status.HasFile() ||
-        mpv_get_property(m_core.get(), "time-pos", MPV_FORMAT_DOUBLE, &seconds) < 0) {
-      return 0.0;
-    }
-    return seconds;
+    return m_status.HasFile() ? m_current->core->Position() : 0.0;
   }
 
  protected:
@@ -110,190 +164,178 @@ class MpvPlayer final : public PlayerBackend {
     if (m_status.phase != Phase::kPlaying && m_status.phase != Phase::kEnded) return;
     // Back from the end the file plays on, and its next end is a new one.
     if (seconds < 0 && m_status.phase == Phase::kEnded) m_status.phase = Phase::kPlaying;
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, seconds).ptr;
-    Command({"seek", std::string(text, end), "relative"});
+    m_current->core->SeekRelative(seconds);
   }
 
   void ApplyAudio(const AudioLevel& level) override {
-    if (!m_started) return;  // the options set when the core starts carry the level
-    double volume = level.volume();
-    mpv_set_property(m_core.get(), "volume", MPV_FORMAT_DOUBLE, &volume);
-    SetFlag("mute", level.muted());
+    // Cued cores stay silent; each takes the level when its clip becomes current.
+    if (m_current != nullptr) m_current->core->SetAudio(level.volume(), level.muted());
   }
 
  private:
-  bool CreateCore() {
-    if (m_core) return true;
-    // libmpv refuses to start unless numbers are formatted the C way.
-    std::setlocale(LC_NUMERIC, "C");
-    m_core.reset(mpv_create());
-    return m_core != nullptr;
+  // The core of the current clip, started when there is none yet; null when libmpv fails.
+  Slot* CurrentSlot() {
+    if (m_current != nullptr) return m_current;
+    Slot* slot = FreeSlot();
+    if (slot == nullptr) return nullptr;
+    slot->use = Slot::Use::kCurrent;
+    slot->surface.FitToParent();
+    slot->surface.ShowOnTop();
+    slot->core->SetAudio(audio().volume(), audio().muted());
+    m_current = slot;
+    return slot;
   }
 
-  bool StartCore() {
-    if (m_started) return true;
-    if (!CreateCore()) return false;
-    Configure();
-    if (mpv_initialize(m_core.get()) < 0) {
-      m_core.reset();
-      return false;
+  // A core holding nothing, started if the pool has room; null when none can be had.
+  Slot* FreeSlot() {
+    for (auto& slot : m_slots) {
+      if (slot->use == Slot::Use::kFree) return slot.get();
     }
-    mpv_observe_property(m_core.get(), kEofReachedObserver, "eof-reached", MPV_FORMAT_FLAG);
-    if (m_window != 0) {
-      mpv_observe_property(m_core.get(), kVideoOutputObserver, "current-vo", MPV_FORMAT_STRING);
+    if (m_slots.size() == kMaxCores) return nullptr;
+    auto slot = std::make_unique<Slot>();
+    if (m_parent != 0 && m_display) slot->surface = XVideoSurface(m_display.get(), m_parent);
+    // Without a connection of our own the cores share the video window itself.
+    const std::uintptr_t output = slot->surface.id() != 0 ? slot->surface.id() : m_parent;
+    slot->core = MpvCore::Start(output, m_events);
+    if (!slot->core) return nullptr;
+    m_slots.push_back(std::move(slot));
+    return m_slots.back().get();
+  }
+
+  Slot* CuedSlot(const wchar_t* path) {
+    for (auto& slot : m_slots) {
+      if (slot->use == Slot::Use::kCued && slot->cueName == path) return slot.get();
     }
-    mpv_set_wakeup_callback(
-        m_core.get(), [](void* self) { static_cast<MpvPlayer*>(self)->PostWakeup(); }, this);
-    m_started = true;
-    return true;
+    return nullptr;
   }
 
-  void Configure() {
-    auto set = [this](const char* name, const std::string& value) {
-      mpv_set_option_string(m_core.get(), name, value.c_str());
-    };
-    set("config", "no");
-    set("load-scripts", "no");
-    set("terminal", "no");
-    set("idle", "yes");
-    set("osd-level", "0");
-    // Keys and the mouse belong to our windows, and so does the cursor.
-    set("input-default-bindings", "no");
-    set("input-vo-keyboard", "no");
-    set("input-cursor", "no");
-    set("cursor-autohide", "no");
-    // The last picture stays up after the end until the next file's first one replaces it,
-    // and playback does not pause there (the next file must not open paused).
-    set("keep-open", "yes");
-    set("keep-open-pause", "no");
-    // Without a sound device the clock still runs, so files end on time.
-    set("audio-fallback-to-null", "yes");
-    set("volume", std::to_string(audio().volume()));
-    set("mute", audio().muted() ? "yes" : "no");
-    if (m_window != 0) {
-      set("wid", std::to_string(m_window));
-      // gpu where a real GPU drives it; x11 where gpu refuses a software renderer (Xvfb).
-      set("vo", "gpu,x11");
-      set("hwdec", "auto-safe");
-    } else {
-      set("vo", "null");
-      set("ao", "null");
+  void Release(Slot& slot) {
+    slot.core->Unload();
+    slot.surface.Hide();
+    slot.use = Slot::Use::kFree;
+    slot.cueName.clear();
+    slot.path.clear();
+    slot.loaded = false;
+    slot.pictureUp = false;
+  }
+
+  // The cued clip becomes current: it sounds and runs, and its window goes on top with its
+  // first picture; then the old clip's window goes and its core lets the file go. A clip
+  // whose first picture is not drawn yet goes on top once it is: until then the old clip
+  // stays on screen, still and silent.
+  void SwitchTo(Slot& next, bool play) {
+    FollowVideoWindow();
+    next.core->SetAudio(audio().volume(), audio().muted());
+    next.core->SetPaused(!play);
+    if (m_current != nullptr) {
+      m_leaving = m_current;
+      m_leaving->use = Slot::Use::kLeaving;
+      m_leaving->core->SetPaused(true);
+      m_leaving->core->SetAudio(audio().volume(), true);
     }
+    next.use = Slot::Use::kCurrent;
+    next.cueName.clear();
+    m_current = &next;
+    m_path = next.path;
+    m_status = {next.loaded ? Phase::kPlaying : Phase::kOpening, !play};
+    if (next.pictureUp) FinishSwitch();
   }
 
-  void ShutDownCore() {
-    if (m_core) mpv_set_wakeup_callback(m_core.get(), nullptr, nullptr);
-    m_core.reset();
-    // A wakeup still on its way finds the next core, or none, and drains nothing harmful.
-    m_wakeupPosted = false;
-    m_started = false;
-    m_videoOutputChosen = false;
-    m_entry = 0;
-    m_startedEntry = 0;
-    if (m_status.phase != Phase::kIdle) m_status = {Phase::kStopped, false};
+  // The current clip's window on top, and the clip it replaced let go.
+  void FinishSwitch() {
+    if (m_leaving == nullptr) return;
+    m_current->surface.ShowOnTop();
+    Release(*m_leaving);
+    m_leaving = nullptr;
   }
 
-  // Replaces whatever is open with m_path.
+  // UI thread, on a tick: the cores' windows take the video window's new size.
+  void FollowVideoWindow() {
+    if (!m_display || m_parent == 0 || !SizeChanged(m_display.get(), m_parent)) return;
+    for (auto& slot : m_slots) slot->surface.FitToParent();
+  }
+
+  // Replaces whatever the current core holds with m_path.
   bool Load(bool play) {
-    std::error_code error;
-    const bool exists = std::filesystem::is_regular_file(std::filesystem::path(m_path), error);
-    if (!exists || !StartCore()) return Fail();
-    SetFlag("pause", !play);
-    const char* args[] = {"loadfile", m_path.c_str(), "replace", nullptr};
-    mpv_node result{};
-    if (mpv_command_ret(m_core.get(), args, &result) < 0) return Fail();
-    m_entry = EntryId(result);
-    mpv_free_node_contents(&result);
+    Slot* slot = CurrentSlot();
+    if (slot == nullptr || m_path.empty()) return Fail();
+    slot->loaded = false;
+    slot->pictureUp = false;
+    slot->path = m_path;
+    slot->surface.FitToParent();
+    if (!slot->core->Load(m_path, !play)) return Fail();
     m_status = {Phase::kOpening, !play};
     return true;
   }
 
   // A file that cannot be opened leaves nothing open.
   bool Fail() {
-    if (m_started && m_status.HasFile()) Command({"stop"});
-    m_entry = 0;
-    m_status = {Phase::kError, false};
+    if (m_current != nullptr && m_status.HasFile()) m_current->core->Unload();
+    PlayFailed();
     return false;
   }
 
-  static std::int64_t EntryId(const mpv_node& result) {
-    if (result.format != MPV_FORMAT_NODE_MAP) return 0;
-    const mpv_node_list* map = result.u.list;
-    for (int i = 0; i < map->num; ++i) {
-      if (std::string(map->keys[i]) == "playlist_entry_id" &&
-          map->values[i].format == MPV_FORMAT_INT64) {
-        return map->values[i].u.int64;
-      }
-    }
-    return 0;
+  void PlayFailed() {
+    m_status = {Phase::kError, false};
+    // Once for each clip, however often Play tries it again.
+    if (m_failedClip == CurrentClip()) return;
+    m_failedClip = CurrentClip();
+    fw::PostMessageTo(m_notify, WM_PLAYER_NOTIFY, PN_PLAY_FAILED, CurrentClip());
   }
 
-  // UI thread, after a wakeup: every event mpv has queued.
+  // UI thread, after a wakeup: every event the cores have queued.
   void DrainEvents() {
     bool checkEnd = false;
-    while (m_core) {
-      const mpv_event* event = mpv_wait_event(m_core.get(), 0);
-      if (event->event_id == MPV_EVENT_NONE) break;
-      switch (event->event_id) {
-        case MPV_EVENT_START_FILE:
-          m_startedEntry = static_cast<mpv_event_start_file*>(event->data)->playlist_entry_id;
-          break;
-        case MPV_EVENT_FILE_LOADED:
-          if (m_startedEntry == m_entry && m_status.phase == Phase::kOpening) {
-            m_status.phase = Phase::kPlaying;
-          }
-          checkEnd = true;
-          break;
-        case MPV_EVENT_END_FILE:
-          OnEndFile(*static_cast<mpv_event_end_file*>(event->data));
-          break;
-        case MPV_EVENT_PROPERTY_CHANGE:
-          if (event->reply_userdata == kEofReachedObserver) checkEnd = true;
-          if (event->reply_userdata == kVideoOutputObserver) {
-            OnVideoOutput(*static_cast<mpv_event_property*>(event->data));
-          }
-          break;
-        default:
-          break;
-      }
+    for (auto& slot : m_slots) {
+      Slot& s = *slot;
+      s.core->Drain([&](MpvCore::Event event) {
+        if (s.use == Slot::Use::kCurrent) {
+          checkEnd = OnCurrentEvent(s, event) || checkEnd;
+        } else if (s.use == Slot::Use::kCued) {
+          OnCuedEvent(s, event);
+        }
+      });
     }
     if (checkEnd) CheckEnd();
   }
 
-  // The first video output that started is kept for good: trying gpu again each time the
-  // output restarts (after Stop) would cost its failed start every time. Hardware decoding
-  // only pays with gpu; elsewhere its probing only slows every file down.
-  void OnVideoOutput(const mpv_event_property& property) {
-    if (m_videoOutputChosen || property.format != MPV_FORMAT_STRING) return;
-    const char* name = *static_cast<const char* const*>(property.data);
-    if (name == nullptr || *name == '\0') return;
-    m_videoOutputChosen = true;
-    mpv_set_property_string(m_core.get(), "vo", name);
-    if (std::string(name) != "gpu") mpv_set_property_string(m_core.get(), "hwdec", "no");
-  }
-
-  void OnEndFile(const mpv_event_end_file& end) {
-    if (end.playlist_entry_id == m_startedEntry) m_startedEntry = 0;
-    if (end.playlist_entry_id != m_entry || m_entry == 0) return;
-    if (end.reason == MPV_END_FILE_REASON_ERROR) {
-      m_entry = 0;
-      m_status = {Phase::kError, false};
-    } else if (end.reason == MPV_END_FILE_REASON_EOF) {
-      // Only without keep-open taking hold (it normally does): the file is gone, but it
-      // did play to its end.
-      Ended();
-      m_entry = 0;
+  // Returns whether the clip may now be at its end.
+  bool OnCurrentEvent(Slot& slot, MpvCore::Event event) {
+    switch (event) {
+      case MpvCore::Event::kLoaded:
+        slot.loaded = true;
+        if (m_status.phase == Phase::kOpening) m_status.phase = Phase::kPlaying;
+        return true;
+      case MpvCore::Event::kEofChanged:
+        return true;
+      case MpvCore::Event::kFailed:
+        FinishSwitch();
+        if (m_status.HasFile()) PlayFailed();
+        return false;
+      case MpvCore::Event::kEnded:
+        // Only without keep-open taking hold (it normally does): the file is gone, but it
+        // did play to its end.
+        Ended();
+        return false;
+      case MpvCore::Event::kPictureUp:
+        slot.pictureUp = true;
+        FinishSwitch();
+        return false;
     }
+    return false;
   }
 
-  // Whether the current file is at its end, asked of the core itself: change events of
-  // eof-reached may come before or after the events of the file they belong to.
+  // A cued clip never makes a notice: it is only ready, or it failed and its core is free.
+  void OnCuedEvent(Slot& slot, MpvCore::Event event) {
+    if (event == MpvCore::Event::kLoaded) slot.loaded = true;
+    if (event == MpvCore::Event::kPictureUp) slot.pictureUp = true;
+    if (event == MpvCore::Event::kFailed) Release(slot);
+  }
+
+  // Whether the current clip is at its end, asked of its core.
   void CheckEnd() {
-    if (m_entry == 0 || m_startedEntry != m_entry) return;
-    int eof = 0;
-    if (mpv_get_property(m_core.get(), "eof-reached", MPV_FORMAT_FLAG, &eof) < 0) eof = 0;
-    if (eof) {
+    if (m_current == nullptr) return;
+    if (m_current->core->AtEnd()) {
       Ended();
     } else if (m_status.phase == Phase::kEnded) {
       m_status.phase = Phase::kPlaying;
@@ -306,36 +348,16 @@ class MpvPlayer final : public PlayerBackend {
     fw::PostMessageTo(m_notify, WM_PLAYER_NOTIFY, PN_END_OF_MEDIA, CurrentClip());
   }
 
-  // Any thread (mpv calls it from its own): one WM_PLAYER_WAKEUP on its way at a time.
-  void PostWakeup() {
-    if (m_wakeupPosted.exchange(true)) return;
-    if (!fw::PostMessageTo(m_notify, WM_PLAYER_WAKEUP, 0, 0)) m_wakeupPosted = false;
-  }
-
-  void Command(std::initializer_list<std::string> words) {
-    if (!m_started) return;
-    std::vector<const char*> args;
-    for (const std::string& word : words) args.push_back(word.c_str());
-    args.push_back(nullptr);
-    mpv_command(m_core.get(), args.data());
-  }
-
-  void SetFlag(const char* name, bool on) {
-    if (!m_started) return;
-    int flag = on ? 1 : 0;
-    mpv_set_property(m_core.get(), name, MPV_FORMAT_FLAG, &flag);
-  }
-
-  std::atomic<HWND> m_notify = nullptr;  // read by PostWakeup on mpv's threads
-  std::uintptr_t m_window = 0;  // the X window mpv draws into, 0 for none
-  std::string m_path;           // UTF-8, the file last opened
+  XDisplayHandle m_display;  // our X connection for the cores' windows
+  MpvEventWindow m_events;
+  std::vector<std::unique_ptr<Slot>> m_slots;  // declared last: the cores end first
+  Slot* m_current = nullptr;                   // the core of the current clip
+  Slot* m_leaving = nullptr;                   // the clip replaced by a cued one not yet on screen
+  HWND m_notify = nullptr;
+  std::uintptr_t m_parent = 0;  // the video window's X window, 0 for none
+  std::string m_path;           // UTF-8, the file opened last
   PlaybackStatus m_status;
-  std::int64_t m_entry = 0;         // mpv's playlist entry of the file last opened
-  std::int64_t m_startedEntry = 0;  // the entry mpv has started and not ended
-  std::atomic<bool> m_wakeupPosted = false;  // a WM_PLAYER_WAKEUP is queued, not yet handled
-  MpvHandle m_core;
-  bool m_started = false;            // m_core initialised and delivering events
-  bool m_videoOutputChosen = false;  // the video output that worked is kept
+  LPARAM m_failedClip = -1;  // the clip PN_PLAY_FAILED was posted for last
 };
 
 }  // namespace

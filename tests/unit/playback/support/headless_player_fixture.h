@@ -22,15 +22,13 @@ class HeadlessPlayerTest : public ::testing::Test {
   HeadlessPlayerTest() { fw::null::Reset(); }
 
   void SetUp() override {
-    sink.player = &player;
     ASSERT_TRUE(player.Init());
     player.SetHWND(video.GetSafeHwnd(), sink.GetSafeHwnd());
     player.Volume(50);
   }
 
-  // Runs on the UI thread whatever the media library has signalled so far, where it does
-  // not come through the window layer's queue.
-  virtual void DeliverLibraryEvents() {}
+  // Runs on the UI thread whatever the media library has signalled so far.
+  virtual void DeliverLibraryEvents() = 0;
 
   bool RunUntil(const std::function<bool()>& done) {
     return fw::null::PumpUntil(

@@ -1,5 +1,5 @@
-// A top-level window that records the player notifications it gets and hands the player's
-// wakeups back to it, standing in for the playback window in the player tests.
+// A top-level window that records the player notifications it gets, standing in for the
+// playback window in the player tests (headless with the null window backend).
 #pragma once
 
 #include <functional>
@@ -22,10 +22,6 @@ class NotifySink : public fw::CWnd {
       if (onNotify) onNotify();
       return 0;
     }
-    if (message == WM_PLAYER_WAKEUP) {
-      if (player != nullptr) player->OnWakeup();
-      return 0;
-    }
     return CWnd::WindowProc(message, wParam, lParam);
   }
 
@@ -37,7 +33,6 @@ class NotifySink : public fw::CWnd {
 
   std::vector<WPARAM> received;    // wParam of every WM_PLAYER_NOTIFY, in order
   std::function<void()> onNotify;  // runs inside the handler, as the playback window's would
-  CAVPlayer* player = nullptr;     // the player this window is the notify window of
 };
 
 }  // namespace playback::testing

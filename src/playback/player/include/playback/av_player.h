@@ -33,11 +33,6 @@ constexpr WPARAM PN_END_OF_MEDIA = 1;
 // Nothing more of it will show and no end notice follows.
 constexpr WPARAM PN_PLAY_FAILED = 2;
 
-// Posted to the notify window by a backend whose media library signals from its own threads,
-// wParam and lParam 0: the window's handler calls OnWakeup, which handles on the UI thread
-// what the library has signalled. Backends that need no such turn never post it.
-constexpr UINT WM_PLAYER_WAKEUP = WM_USER + 2;
-
 namespace playback::detail {
 class PlayerBackend;
 }  // namespace playback::detail
@@ -85,8 +80,6 @@ class CAVPlayer {
   PLAY_STATE GetPlayState() const;
   // Seconds into the open file (0 when nothing is open).
   double GetPosition() const;
-  // The notify window's handler of WM_PLAYER_WAKEUP.
-  void OnWakeup();
 
  private:
   std::unique_ptr<playback::detail::PlayerBackend> m_backend;

@@ -60,7 +60,6 @@ class CDlgPlay : public fw::CDialog {
  protected:
   BOOL OnEraseBkgnd(fw::CDC* dc);
   LRESULT OnPlayerNotify(WPARAM wParam, LPARAM lParam);
-  LRESULT OnPlayerWakeup(WPARAM wParam, LPARAM lParam);
   LRESULT OnRemoteCommand(WPARAM wParam, LPARAM lParam);
   LRESULT OnRemoteStatus(WPARAM wParam, LPARAM lParam);
   void OnTimer(UINT_PTR id);

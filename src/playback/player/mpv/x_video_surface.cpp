@@ -1,0 +1,106 @@
+// mpv backend (Linux): the X child windows each libmpv core draws into.
+#include "x_video_surface.h"
+
+#include <utility>
+
+namespace playback::detail {
+
+void WatchSize(Display* display, ::Window window) {
+  XSelectInput(display, window, StructureNotifyMask);
+  XFlush(display);
+}
+
+bool SizeChanged(Display* display, ::Window window) {
+  bool changed = false;
+  while (XPending(display) > 0) {
+    XEvent event;
+    XNextEvent(display, &event);
+    if (event.type == ConfigureNotify && event.xconfigure.window == window) changed = true;
+  }
+  return changed;
+}
+
+XVideoSurface::XVideoSurface(Display* display, ::Window parent)
+    : m_display(display), m_parent(parent) {
+  if (m_display == nullptr || m_parent == 0) return;
+  XSetWindowAttributes attributes{};
+  attributes.background_pixel = BlackPixel(m_display, DefaultScreen(m_display));
+  attributes.border_pixel = 0;
+  // The server keeps the picture of a covered window (where it supports backing store):
+  // a cued clip's first picture is up the moment its window is raised, without waiting for
+  // libmpv to draw it again (which it does only with its next frame once running).
+  attributes.backing_store = Always;
+  m_window =
+      XCreateWindow(m_display, m_parent, 0, 0, 1, 1, 0, CopyFromParent, InputOutput, CopyFromParent,
+                    CWBackPixel | CWBorderPixel | CWBackingStore, &attributes);
+  FitToParent();
+  // The window must exist on the server before libmpv's own connection uses its id.
+  XSync(m_display, False);
+}
+
+XVideoSurface::~XVideoSurface() { Release(); }
+
+XVideoSurface::XVideoSurface(XVideoSurface&& other) noexcept
+    : m_display(std::exchange(other.m_display, nullptr)),
+      m_parent(std::exchange(other.m_parent, 0)),
+      m_window(std::exchange(other.m_window, 0)),
+      m_width(other.m_width),
+      m_height(other.m_height) {}
+
+XVideoSurface& XVideoSurface::operator=(XVideoSurface&& other) noexcept {
+  if (this != &other) {
+    Release();
+    m_display = std::exchange(other.m_display, nullptr);
+    m_parent = std::exchange(other.m_parent, 0);
+    m_window = std::exchange(other.m_window, 0);
+    m_width = other.m_width;
+    m_height = other.m_height;
+  }
+  return *this;
+}
+
+void XVideoSurface::Release() {
+  if (m_window != 0) {
+    XDestroyWindow(m_display, m_window);
+    XFlush(m_display);
+  }
+  m_window = 0;
+}
+
+void XVideoSurface::FitToParent() {
+  if (m_window == 0) return;
+  ::Window root = 0;
+  int x = 0;
+  int y = 0;
+  unsigned int width = 0;
+  unsigned int height = 0;
+  unsigned int border = 0;
+  unsigned int depth = 0;
+  if (!XGetGeometry(m_display, m_parent, &root, &x, &y, &width, &height, &border, &depth)) return;
+  if (width == m_width && height == m_height) return;
+  m_width = width;
+  m_height = height;
+  XMoveResizeWindow(m_display, m_window, 0, 0, width, height);
+  XFlush(m_display);
+}
+
+void XVideoSurface::ShowOnTop() {
+  if (m_window == 0) return;
+  XMapRaised(m_display, m_window);
+  XFlush(m_display);
+}
+
+void XVideoSurface::ShowBeneath() {
+  if (m_window == 0) return;
+  XLowerWindow(m_display, m_window);
+  XMapWindow(m_display, m_window);
+  XFlush(m_display);
+}
+
+void XVideoSurface::Hide() {
+  if (m_window == 0) return;
+  XUnmapWindow(m_display, m_window);
+  XFlush(m_display);
+}
+
+}  // namespace playback::detail
