@@ -193,6 +193,18 @@ TEST_F(PlaybackWindow, OnlyTheEndOfMediaNotificationEndsTheClip) {
   EXPECT_TRUE(PlayerLog().empty());
 }
 
+TEST_F(PlaybackWindow, APlayerWakeupGoesBackToThePlayerAndNowhereElse) {
+  Create("[config]\n");
+  ShowPlaying();
+  Forget();
+  // Posted, as a backend does from its own thread, and handled by the window's loop.
+  ASSERT_TRUE(fw::PostMessageTo(play->GetSafeHwnd(), WM_PLAYER_WAKEUP, 0, 0));
+  fw::null::PumpMessages();
+  EXPECT_EQ(PlayerLog(), std::vector<PlayerCall>{PlayerCall("OnWakeup")});
+  EXPECT_TRUE(SurfaceVisible());
+  EXPECT_TRUE(owner->events.empty());
+}
+
 // Every remote command from one starting point: shown, a clip opened, volume 35 from the
 // file, and the surface shown or hidden as the row says.
 struct CommandRow {

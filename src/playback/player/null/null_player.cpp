@@ -44,6 +44,9 @@ class NullPlayer final : public detail::PlayerBackend {
     m_notify = notify;
   }
 
+  // Never posted by this backend; logged so a test sees the notify window hand it back.
+  void OnWakeup() override { PlayerLog().emplace_back("OnWakeup"); }
+
   bool OpenFile(const wchar_t* path, int play) override {
     std::wstring file = path ? path : L"";
     PlayerLog().emplace_back("OpenFile", file, play);
