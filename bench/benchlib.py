@@ -94,16 +94,19 @@ def free_udp_port():
 def paced_send(sock, address, rate, keep_going, datagram):
     """Sends datagram(i) for i = 0, 1, ... at `rate` per second on average while keep_going()
     holds; every ~0.5 ms it sends what has fallen due (a short burst when the sender was held
-    up, so the average stays right). Returns how many were sent."""
+    up, so the average stays right). datagram(i) may also give a tuple of datagrams, sent back
+    to back in the one slot. Returns how many slots were sent."""
     started = time.monotonic()
     sent = 0
     while keep_going():
         due = int((time.monotonic() - started) * rate)
         while sent < due:
-            try:
-                sock.sendto(datagram(sent), address)
-            except (BlockingIOError, ConnectionRefusedError):
-                pass  # loopback refused (no listener yet) or our buffer full: counted as sent
+            payloads = datagram(sent)
+            for payload in payloads if isinstance(payloads, tuple) else (payloads,):
+                try:
+                    sock.sendto(payload, address)
+                except (BlockingIOError, ConnectionRefusedError):
+                    pass  # loopback refused (no listener yet) or our buffer full: counted as sent
             sent += 1
         time.sleep(0.0005)
     return sent

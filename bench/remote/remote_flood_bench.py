@@ -9,13 +9,14 @@ handled (the GTK loop on Linux, the Win32 cross-thread send under Wine), and ans
 volume of the last of them.
 
 1. Idle: "status" queries one by one (at most 20 a second are answered), round trip on loopback.
-2. At each RATE (default 100, 1000, 5000 datagrams/s, a few seconds each): "volumnset|N"
-   commands, every RATE/10-th datagram a "status" query instead. Each block of commands before
-   a query ends on a level of its own; the reply to that query must report it. Latency: from
-   the send of the block's last command to the reply that shows it handled (an upper bound).
-   handled/sent: the datagrams the kernel did not drop for a full socket buffer (the drops
-   counter of the program's socket in /proc/net/udp); the listener reads every other one and
-   hands it on in order, which the final status check confirms.
+2. At each RATE (default 100, 1000, 5000 commands/s, a few seconds each): "volumnset|N"
+   commands, and right behind every RATE/10-th one a "status" query (10 a second on top).
+   Each block of commands before a query ends on a level of its own; the reply to that query
+   must report it. Latency: from the send of the block's last command to the reply that shows
+   it handled (an upper bound; it includes the query's own round trip). handled/sent: the
+   datagrams the kernel did not drop for a full socket buffer (the drops counter of the
+   program's socket in /proc/net/udp); the listener reads every other one and hands it on in
+   order, which the final status check confirms.
 
 Usage (Debian's interpreter, which sees python3-xlib; on an X display numbered below 10):
   /usr/bin/python3 bench/remote/remote_flood_bench.py --ship-dir build/linux/out [--seconds 5]
@@ -114,26 +115,26 @@ class FloodPhase:
     def __init__(self, probe, rate):
         self.probe = probe
         self.rate = rate
-        self.block = max(2, rate // STATUS_PER_SECOND)  # datagrams per block, the query last
-        self.pending = []          # (tag, last command sent at, query sent at), oldest first
-        self.latencies, self.round_trips = [], []
-        self.answered = self.mismatched = self.queries = self.commands = 0
+        self.block = max(1, rate // STATUS_PER_SECOND)  # commands before each query
+        self.pending = []          # (tag, time the block's last command went out), oldest first
+        self.latencies = []
+        self.answered = self.mismatched = self.queries = 0
         self.last_level = None
 
     def datagram(self, i):
         block, place = divmod(i, self.block)
         tag = 1 + block % 100      # the level the block ends on; unique among pending queries
-        if place == self.block - 1:
-            self.queries += 1
-            self.pending.append((tag, self.last_sent, time.monotonic()))
-            return b"status"
-        self.commands += 1
-        # Earlier commands of the block set other levels (tag+1 .. tag+50, wrapping within 1..100),
-        # so only the block's last command can leave `tag`.
-        level = tag if place == self.block - 2 else 1 + (tag + place % 50) % 100
-        self.last_level = level
-        self.last_sent = time.monotonic()
-        return b"volumnset|%d" % level
+        if place < self.block - 1:
+            # Earlier commands of the block set other levels (tag+1 .. tag+50, wrapping within
+            # 1..100), so only the block's last command can leave `tag`.
+            self.last_level = 1 + (tag + place % 50) % 100
+            return b"volumnset|%d" % self.last_level
+        # The block's last command, and the query right behind it.
+        self.last_level = tag
+        self.queries += 1
+        now = time.monotonic()
+        self.pending.append((tag, now))
+        return (b"volumnset|%d" % tag, b"status")
 
     def collect(self):
         for received, reply in self.probe.drain():
@@ -144,16 +145,14 @@ class FloodPhase:
                 self.mismatched += 1
                 match = 0
             if self.pending:
-                tag, command_at, query_at = self.pending[match]
+                tag, sent_at = self.pending[match]
                 del self.pending[:match + 1]  # older queries got no reply
                 if tag == volume:
                     self.answered += 1
-                    self.latencies.append((received - command_at) * 1000)
-                    self.round_trips.append((received - query_at) * 1000)
+                    self.latencies.append((received - sent_at) * 1000)
 
     def run(self, seconds):
-        """Returns how many datagrams were sent."""
-        self.last_sent = time.monotonic()
+        """Returns how many commands were sent (the queries come on top)."""
         end = time.monotonic() + seconds
 
         def keep_going():
@@ -227,14 +226,14 @@ def main():
         for rate in (int(r) for r in args.rates.split(",")):
             r = flood(probe, port, rate, args.seconds)
             phase = r["phase"]
-            handled = "?" if r["dropped"] is None else str(r["sent"] - r["dropped"])
-            print("%5d/s for %.1f s: handled %s of %d sent; status %d of %d answered, "
-                  "%d showed a lost command; final volume %s" % (
-                      rate, args.seconds, handled, r["sent"], phase.answered,
-                      phase.queries, phase.mismatched,
-                      "as last sent" if r["final_ok"] else "WRONG (%r)" % (r["final"],)))
-            print("        command -> handled (seen in the status reply): %s" % ms(phase.latencies))
-            print("        status round trip under the flood:         %s" % ms(phase.round_trips))
+            sent = r["sent"] + phase.queries
+            handled = "?" if r["dropped"] is None else str(sent - r["dropped"])
+            print("%5d commands/s for %.1f s: handled %s of %d datagrams (%d commands, %d status queries); "
+                  "%d queries answered, %d showed a lost command; final volume %s" % (
+                      rate, args.seconds, handled, sent, r["sent"], phase.queries, phase.answered,
+                      phase.mismatched, "as last sent" if r["final_ok"] else "WRONG (%r)" % (r["final"],)))
+            print("        command -> handled, seen in the status reply sent right behind it: %s"
+                  % ms(phase.latencies))
             if not kiosk.running():
                 raise E2EError("the program ended during the flood")
     finally:
