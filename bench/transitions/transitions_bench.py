@@ -155,7 +155,14 @@ def record_ring(timeline, transitions):
 
 # --- the program -------------------------------------------------------------------------------
 
-def bench_program(target, ship_dir, work, clips, transitions, presses, wait_time):
+def describe(timeline, since):
+    """The colours on screen from `since` on, each with how long it stayed (ms)."""
+    segments = [s for s in timeline.segments if s[1] >= since]
+    return ", ".join("%s %.1f" % (colour, (after[1] - at) * 1000)
+                     for (colour, at), after in zip(segments, segments[1:]))
+
+
+def bench_program(target, ship_dir, work, clips, transitions, presses, wait_time, show_segments=False):
     kiosk = Kiosk(target, ship_dir, work, clips, None)
     try:
         kiosk.write_config(wait=RING, play=(SENSOR,), WaitTime=wait_time, ResetComSecond=1,
@@ -180,6 +187,8 @@ def bench_program(target, ship_dir, work, clips, transitions, presses, wait_time
                 timeline.poll_until(lambda: cycle_done(timeline, pressed), CLIP_SECONDS + wait_time + 15, "white, then standby again")
                 cycle = sensor_cycle(timeline, pressed)
                 cycles.append(cycle)
+                if show_segments:
+                    print("    " + describe(timeline, pressed))
                 print("  press %d: %s" % (n + 1, "no white" if cycle is None else
                                           "white after %.1f ms, pause %.0f ms black" % (cycle[0], cycle[3])),
                       flush=True)
@@ -260,7 +269,8 @@ def report_sensor(name, cycles, wait_time):
     print(line("black between standby and white", [c[1] for c in done]))
     print(line("white's last frame beyond 2 s", [c[2] for c in done]))
     print(line("black pause (WaitTime %d s)" % wait_time, [c[3] for c in done]))
-    print("  pauses with another colour in them: %d" % sum(1 for c in done if c[4] > 0))
+    print(line("not black in the pause (a frame)", [c[4] for c in done]))
+    print("  pauses with a frame in them: %d (--show-segments tells which colour)" % sum(1 for c in done if c[4] > 0))
 
 
 def main():
@@ -273,6 +283,8 @@ def main():
     parser.add_argument("--wait-time", type=int, default=1, help="the program's WaitTime in seconds")
     parser.add_argument("--work-dir", default=None, help="scratch folder (default: beside the ship dir)")
     parser.add_argument("--only", choices=["program", "mpv"], default=None)
+    parser.add_argument("--show-segments", action="store_true",
+                        help="print the colours seen (and for how long) after each press")
     args = parser.parse_args()
 
     problem = benchlib.check_environment("transitions_bench", args.target, args.ship_dir,
@@ -289,7 +301,8 @@ def main():
     if args.only != "mpv":
         name = benchlib.program_label(args.target)
         changes, glitches, cycles, poll_ms = bench_program(args.target, args.ship_dir, work, clips,
-                                                           args.transitions, args.presses, args.wait_time)
+                                                           args.transitions, args.presses, args.wait_time,
+                                                           args.show_segments)
         results.append(lambda: (report_ring(name, changes, glitches, poll_ms),
                                 report_sensor(name, cycles, args.wait_time)))
     if args.only != "program":
