@@ -112,10 +112,10 @@ def paced_send(sock, address, rate, keep_going, datagram):
     return sent
 
 
-def flood_volume(port, rate, stop_event):
+def flood_volume(port, rate, stop_event, sent):
     """Runs in a process of its own: "volumnset|N" datagrams at `rate` per second to the
-    program's port until stop_event is set."""
+    program's port until stop_event is set; their number goes into the shared value `sent`."""
     with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as s:
         s.setblocking(False)
-        paced_send(s, ("127.0.0.1", port), rate, lambda: not stop_event.is_set(),
-                   lambda i: b"volumnset|%d" % (1 + i % 100))
+        sent.value = paced_send(s, ("127.0.0.1", port), rate, lambda: not stop_event.is_set(),
+                                lambda i: b"volumnset|%d" % (1 + i % 100))

@@ -124,9 +124,10 @@ def bench_program(target, ship_dir, work, clips, samples, warmup, key, flood=0):
         if flood:
             # A process of its own, so the sender and this poll loop do not share one interpreter.
             context = multiprocessing.get_context("spawn")
-            stop = context.Event()
-            flooder = (context.Process(target=benchlib.flood_volume, args=(remote["RemotePort"], flood, stop),
-                                       daemon=True), stop)
+            stop, sent = context.Event(), context.Value("q", 0)
+            flooder = (context.Process(target=benchlib.flood_volume,
+                                       args=(remote["RemotePort"], flood, stop, sent), daemon=True),
+                       stop, sent, time.monotonic())
             flooder[0].start()
 
         def back_to_standby():
@@ -139,8 +140,10 @@ def bench_program(target, ship_dir, work, clips, samples, warmup, key, flood=0):
         return run_samples("Orvanta", probe, key, samples, warmup, back_to_standby, before_press)
     finally:
         if flooder is not None:
-            flooder[1].set()
-            flooder[0].join(timeout=5)
+            process, stop, sent, started = flooder
+            stop.set()
+            process.join(timeout=5)
+            print("  flood: %d datagrams sent in %.1f s (the sender's start included)" % (sent.value, time.monotonic() - started))
         kiosk.cleanup()
 
 
