@@ -143,7 +143,8 @@ def bench_program(target, ship_dir, work, clips, samples, warmup, key, flood=0):
             process, stop, sent, started = flooder
             stop.set()
             process.join(timeout=5)
-            print("  flood: %d datagrams sent in %.1f s (the sender's start included)" % (sent.value, time.monotonic() - started))
+            print("  flood: %d datagrams sent in %.1f s (the sender's start included)"
+                  % (sent.value, time.monotonic() - started))
         kiosk.cleanup()
 
 
