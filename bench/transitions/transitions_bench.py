@@ -184,7 +184,8 @@ def bench_program(target, ship_dir, work, clips, transitions, presses, wait_time
                 if target == "windows":  # Wine sees keys only while one of its windows has the focus
                     key.focus(probe.window)
                 pressed = key.press()
-                timeline.poll_until(lambda: cycle_done(timeline, pressed), CLIP_SECONDS + wait_time + 15, "white, then standby again")
+                timeline.poll_until(lambda: cycle_done(timeline, pressed), CLIP_SECONDS + wait_time + 15,
+                                    "white, then standby again")
                 cycle = sensor_cycle(timeline, pressed)
                 cycles.append(cycle)
                 if show_segments:
