@@ -183,6 +183,15 @@ def flood(probe, port, rate, seconds):
             "final": final}
 
 
+def final_check(result):
+    if result["final_ok"]:
+        return "as last sent"
+    volume = (result["final"] or {}).get("volume", "unknown")
+    if result["dropped"]:
+        return "%s, not the last sent (the last command was among the dropped)" % volume
+    return "%s, WRONG: not the last sent, yet nothing was dropped" % volume
+
+
 def ms(values):
     s = benchlib.spread(values)
     return "-" if s is None else "median %.2f, p99 %.2f, max %.2f ms" % (s[0], s[2], s[4])
@@ -231,7 +240,7 @@ def main():
             print("%5d commands/s for %.1f s: handled %s of %d datagrams (%d commands, %d status queries); "
                   "%d queries answered, %d showed a lost command; final volume %s" % (
                       rate, args.seconds, handled, sent, r["sent"], phase.queries, phase.answered,
-                      phase.mismatched, "as last sent" if r["final_ok"] else "WRONG (%r)" % (r["final"],)))
+                      phase.mismatched, final_check(r)))
             print("        command -> handled, seen in the status reply sent right behind it: %s"
                   % ms(phase.latencies))
             if not kiosk.running():
