@@ -13,8 +13,9 @@ colour to the next:
          the clip showed for less than its length, e.g. its start was late or cut).
 Then, for the program only, Enter is pressed (XTest, as a keyboard sensor would) at random
 points of the ring: standby -> white sensor clip -> black pause of WaitTime -> standby. Reported
-apart: press -> first white frame, black before it, white beyond its 2 s, and the black pause
-(expected: WaitTime, default 1 s; it is the specified pause, not a fault).
+apart: press -> first white frame, black before it, white beyond its 2 s, and the black after
+white until the next standby frame (expected: WaitTime, default 1 s, the specified pause, plus the
+time the next standby clip takes to show its first frame).
 mpv plays the same three clips as a looped playlist (--loop-playlist=inf --prefetch-playlist=yes
 --gapless-audio=yes, audio to the null output, full window).
 
@@ -269,7 +270,7 @@ def report_sensor(name, cycles, wait_time):
     print(line("Enter -> first white frame", [c[0] for c in done]))
     print(line("black between standby and white", [c[1] for c in done]))
     print(line("white's last frame beyond 2 s", [c[2] for c in done]))
-    print(line("black pause (WaitTime %d s)" % wait_time, [c[3] for c in done]))
+    print(line("black after white (WaitTime %d s)" % wait_time, [c[3] for c in done]))
     print(line("not black in the pause (a frame)", [c[4] for c in done]))
     print("  pauses with a frame in them: %d (--show-segments tells which colour)" % sum(1 for c in done if c[4] > 0))
 
