@@ -20,12 +20,15 @@ x11 output treats :10 and up as remote):
       --target windows --ship-dir build/windows/out [--only program]
 Under Wine a key reaches the program only while one of its windows has the focus, so there the
 playback window is given the focus before each press (outside the timed span).
+`--flood 1000` times the program's presses while another process sends it 1,000 remote volume
+datagrams a second (remote control on, on a free port).
 Measures and prints only; nothing is asserted.
 """
 
 import argparse
 import json
 import math
+import multiprocessing
 import os
 import random
 import shutil
@@ -36,11 +39,12 @@ import sys
 import tempfile
 import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(HERE)), "tests", "e2e"))
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
+import benchlib  # noqa: E402  (puts tests/e2e on the path)
 import xclient  # noqa: E402
-from harness import E2EError, Kiosk, X, classify, make_clips, run, wait_until  # noqa: E402
+from benchlib import CentreProbe  # noqa: E402
+from harness import E2EError, Kiosk, X, make_clips, run, wait_until  # noqa: E402
 
 STANDBY_CLIP = "red-long"   # 30 s, never ends within one sample
 SENSOR_CLIP = "blue"        # 2 s
@@ -49,29 +53,6 @@ SENSOR_COLOUR = "blue"
 XK_RETURN = 0xFF0D
 POLL_PAUSE = 0.001          # between two pixel reads
 SWITCH_TIMEOUT = 3.0        # a press that shows no sensor frame by then did not switch
-
-
-class CentreProbe:
-    """The colour at the centre of one window, read with XGetImage (geometry taken once).
-    `refind` gives the window again when it has gone (Wine can replace a top-level's X window)."""
-
-    def __init__(self, window, refind=None):
-        self.refind = refind
-        self._use(window)
-
-    def _use(self, window):
-        geometry = X.geometry(window)
-        if geometry is None:
-            raise E2EError("window 0x%x has no geometry" % window)
-        self.window = window
-        self.x, self.y = geometry[2] // 2, geometry[3] // 2
-
-    def colour(self):
-        rgb = X.pixel(self.window, self.x, self.y)
-        if rgb is None and self.refind is not None:
-            self._use(self.refind())
-            rgb = X.pixel(self.window, self.x, self.y)
-        return classify(rgb)
 
 
 class Sample:
@@ -129,15 +110,25 @@ def run_samples(name, probe, key, samples, warmup, back_to_standby, before_press
 
 # --- the program -------------------------------------------------------------------------------
 
-def bench_program(target, ship_dir, work, clips, samples, warmup, key):
+def bench_program(target, ship_dir, work, clips, samples, warmup, key, flood=0):
     kiosk = Kiosk(target, ship_dir, work, clips, None)
+    flooder = None
     try:
         # Presence lapses 1 s after the press, the 2 s sensor clip ends after it, and with no
         # wait the standby ring resumes at once: the program returns to red by itself.
+        remote = {"ControlMode": 1, "RemotePort": benchlib.free_udp_port()} if flood else {}
         kiosk.write_config(wait=(STANDBY_CLIP,), play=(SENSOR_CLIP,), WaitTime=0, ResetComSecond=1,
-                           StartPlay=1, DelayPlay=1)
+                           StartPlay=1, DelayPlay=1, **remote)
         kiosk.start()
         probe = CentreProbe(kiosk.find_playback(), refind=lambda: kiosk.find_playback(timeout=5))
+        if flood:
+            # A process of its own, so the sender and this poll loop do not share one interpreter.
+            context = multiprocessing.get_context("spawn")
+            stop, sent = context.Event(), context.Value("q", 0)
+            flooder = (context.Process(target=benchlib.flood_volume,
+                                       args=(remote["RemotePort"], flood, stop, sent), daemon=True),
+                       stop, sent, time.monotonic())
+            flooder[0].start()
 
         def back_to_standby():
             if not kiosk.running():
@@ -148,6 +139,12 @@ def bench_program(target, ship_dir, work, clips, samples, warmup, key):
         before_press = (lambda: key.focus(probe.window)) if target == "windows" else None
         return run_samples("Orvanta", probe, key, samples, warmup, back_to_standby, before_press)
     finally:
+        if flooder is not None:
+            process, stop, sent, started = flooder
+            stop.set()
+            process.join(timeout=5)
+            print("  flood: %d datagrams sent in %.1f s (the sender's start included)"
+                  % (sent.value, time.monotonic() - started))
         kiosk.cleanup()
 
 
@@ -261,20 +258,20 @@ def summary(samples):
 def report(rows, samples):
     print()
     print("Enter (XTest) -> first sensor frame at the window's centre, %d samples each, in ms" % samples)
-    print("%-22s %8s %8s %8s %8s %9s %7s %11s" % ("", "median", "min", "p90", "max", "switched", "black",
+    print("%-28s %8s %8s %8s %8s %9s %7s %11s" % ("", "median", "min", "p90", "max", "switched", "black",
                                                  "poll period"))
     for name, s in rows:
         if s is None:
-            print("%-22s no press switched" % name)
+            print("%-28s no press switched" % name)
             continue
-        print("%-22s %8.1f %8.1f %8.1f %8.1f %5d/%-3d %7d %9.2f ms" % (
+        print("%-28s %8.1f %8.1f %8.1f %8.1f %5d/%-3d %7d %9.2f ms" % (
             name, s["median"], s["min"], s["p90"], s["max"], s["switched"], s["switched"] + s["missed"],
             s["black"], s["poll_ms"]))
     print("(black: presses after which black was seen before the sensor colour)")
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--ship-dir", required=True, help="the shipping folder (holds Orvanta or Orvanta.exe)")
     parser.add_argument("--target", choices=["linux", "windows"], default="linux",
                         help="windows: the mingw build under Wine, in the prefix WINEPREFIX names")
@@ -282,31 +279,17 @@ def main():
     parser.add_argument("--warmup", type=int, default=1, help="presses before the counted ones")
     parser.add_argument("--work-dir", default=None, help="scratch folder (default: beside the ship dir)")
     parser.add_argument("--only", choices=["program", "mpv"], default=None)
+    parser.add_argument("--flood", type=int, default=0, metavar="RATE",
+                        help="while the program's presses are timed, another process sends it "
+                             "RATE \"volumnset|N\" datagrams per second (remote control on, a free port); "
+                             "the mpv runs are not flooded")
     args = parser.parse_args()
 
-    display = os.environ.get("DISPLAY", "")
-    if not display:
-        print("trigger_to_frame_bench: DISPLAY is not set; run it on an X display, e.g. "
-              "`Xvfb :7 -screen 0 1280x720x24 -nolisten tcp &` and DISPLAY=:7", file=sys.stderr)
+    problem = benchlib.check_environment("trigger_to_frame_bench", args.target, args.ship_dir,
+                                         need_program=args.only != "mpv")
+    if problem:
+        print(problem, file=sys.stderr)
         return 2
-    number = display.rsplit(":", 1)[-1].split(".")[0]
-    if number.isdigit() and int(number) >= 10:
-        print("trigger_to_frame_bench: mpv's x11 output treats display %s as remote; use :0-:9" % display,
-              file=sys.stderr)
-        return 2
-    program = os.path.join(args.ship_dir, "Orvanta.exe" if args.target == "windows" else "Orvanta")
-    if args.only != "mpv" and not os.path.isfile(program):
-        print("trigger_to_frame_bench: %s is not built" % program, file=sys.stderr)
-        return 2
-    if args.target == "windows":
-        if not os.environ.get("WINEPREFIX"):
-            print("trigger_to_frame_bench: set WINEPREFIX to a prefix prepared by scripts/wine-setup.sh",
-                  file=sys.stderr)
-            return 2
-        # As the end-to-end runs do: quiet Wine, no Mono/Gecko prompts, the prefix's own HOME.
-        os.environ.setdefault("WINEDEBUG", "-all")
-        os.environ.setdefault("WINEDLLOVERRIDES", "mscoree,mshtml=")
-        os.environ["HOME"] = os.path.join(os.environ["WINEPREFIX"], "home")
 
     work = args.work_dir or os.path.join(os.path.dirname(os.path.abspath(args.ship_dir)), "bench-presence-work")
     os.makedirs(work, exist_ok=True)
@@ -315,9 +298,11 @@ def main():
 
     rows = []
     if args.only != "mpv":
-        name = "Orvanta (Wine, DShow)" if args.target == "windows" else "Orvanta (Linux, mpv)"
+        name = benchlib.program_label(args.target)
+        if args.flood:
+            name += " %d/s" % args.flood
         rows.append((name, summary(bench_program(args.target, args.ship_dir, work, clips, args.samples,
-                                                 args.warmup, key))))
+                                                 args.warmup, key, args.flood))))
     if args.only != "program":
         rows.append(("mpv command line", summary(bench_mpv(work, clips, args.samples, args.warmup, key))))
     report(rows, args.samples)
