@@ -1,3 +1,4 @@
+#include "framework/detail/backend.h"
 #include "framework/detail/dialog_keyboard.h"
 
 #include "framework/dialog_template.h"

@@ -4,7 +4,9 @@
 #include <utility>
 
 #include "framework/app.h"
+#include "framework/detail/backend.h"
 #include "framework/detail/dialog_keyboard.h"
+#include "framework/detail/handler_nesting.h"
 #include "framework/detail/window_access.h"
 #include "framework/dialog.h"
 #include "framework/dialog_template.h"
@@ -100,7 +102,7 @@ INT_PTR CDialog::DoModal() {
     gtk::ShowToplevel(r, true, true);
     r->modalLoop = g_main_loop_new(nullptr, FALSE);
     {
-      gtk::NestedLoopScope nested;
+      detail::NestedLoopScope nested;
       g_main_loop_run(r->modalLoop);
     }
     g_main_loop_unref(r->modalLoop);

@@ -5,6 +5,7 @@
 // entry still types a space; every other key goes on to GTK as usual.
 #include "gtk_keyboard.h"
 
+#include "framework/detail/handler_nesting.h"
 #include "framework/detail/window_access.h"
 #include "framework/gtk/key_map.h"
 #include "gtk_window_record.h"
@@ -39,7 +40,7 @@ gboolean OnToplevelKeyPress(GtkWidget* window, GdkEventKey* event, gpointer reco
   if (target == nullptr || ToplevelOf(target) != r) target = r;
   MSG msg{ToHwnd(target), WM_KEYDOWN, vk, 0, event->time, {0, 0}};
   {
-    DispatchScope scope;
+    detail::HandlerScope walk;
     if (WindowAccess::WalkPreTranslate(&msg)) return TRUE;
     if (IsLive(target) && target->object != nullptr) {
       DispatchTo(target, msg.message, msg.wParam, msg.lParam);

@@ -3,7 +3,7 @@
 
 #include <gtk/gtk.h>
 
-#include "framework/detail/backend_message_box.h"
+#include "framework/detail/backend.h"
 #include "gtk_modal.h"
 #include "platform/utf8.h"
 

@@ -1,6 +1,7 @@
 // GTK backend: GTK dialogs run modally above our windows.
 #include "gtk_modal.h"
 
+#include "framework/detail/handler_nesting.h"
 #include "gtk_hotkeys.h"
 #include "gtk_window_record.h"
 
@@ -30,7 +31,7 @@ gint RunModalGtkDialog(GtkDialog* dialog, GtkWindow* owner) {
   gtk_widget_show(GTK_WIDGET(window));
   gtk_window_present(window);
   {
-    NestedLoopScope nested;
+    detail::NestedLoopScope nested;
     response = gtk_dialog_run(dialog);
   }
   UntrackModalWindow(window);

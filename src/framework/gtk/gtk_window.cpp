@@ -4,6 +4,8 @@
 #include <gdk/gdkx.h>
 
 #include "framework/app.h"
+#include "framework/detail/backend.h"
+#include "framework/detail/handler_nesting.h"
 #include "framework/detail/window_access.h"
 #include "framework/gtk/gtk_backend.h"
 #include "framework/native_window.h"
@@ -154,7 +156,7 @@ BOOL CWnd::ShowWindow(int cmd) {
     if (minimize) gtk_window_iconify(GTK_WINDOW(r->widget));
   } else {
     r->visible = cmd != SW_HIDE;
-    gtk::VisibilityChanged(r);
+    detail::VisibilityChanged();
   }
   return wasVisible;
 }

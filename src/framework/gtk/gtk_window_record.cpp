@@ -1,10 +1,12 @@
-// GTK backend: the live set of window records and dispatch with deferred child visibility.
+// GTK backend: the live set of window records, dispatch, and applying child visibility.
 #include "gtk_window_record.h"
 
 #include <memory>
 #include <mutex>
 #include <unordered_set>
 
+#include "framework/detail/backend.h"
+#include "framework/detail/handler_nesting.h"
 #include "framework/detail/window_access.h"
 
 namespace fw::gtk {
@@ -22,8 +24,6 @@ Registry& GetRegistry() {
   static Registry registry;
   return registry;
 }
-
-int g_dispatchDepth = 0;  // UI thread only
 
 }  // namespace
 
@@ -94,28 +94,29 @@ WindowRecord* FindControl(WindowRecord* dialog, int id) {
   return nullptr;
 }
 
-DispatchScope::DispatchScope() { ++g_dispatchDepth; }
-
-DispatchScope::~DispatchScope() {
-  if (--g_dispatchDepth == 0) ApplyChildVisibility();
-}
-
 LRESULT DispatchTo(WindowRecord* record, UINT message, WPARAM wParam, LPARAM lParam) {
   if (record == nullptr || !IsLive(record) || record->object == nullptr) return 0;
-  DispatchScope scope;
+  detail::HandlerScope handler;
   return WindowAccess::Dispatch(record->object, message, wParam, lParam);
 }
 
-bool InsideDispatch() { return g_dispatchDepth > 0; }
-
-void VisibilityChanged(WindowRecord* record) {
-  if (record->kind == RecordKind::Toplevel) return;  // toplevels are shown and hidden at once
-  if (!InsideDispatch()) ApplyChildVisibility();
+bool IsAppliedOnScreen(const WindowRecord* record) {
+  for (const WindowRecord* r = record; r != nullptr;
+       r = r->kind == RecordKind::Toplevel ? nullptr : r->parent) {
+    if (!r->shown) return false;
+  }
+  return record != nullptr;
 }
 
-void ApplyChildVisibility() {
-  for (WindowRecord* r : LiveRecords()) {
-    if (r->kind == RecordKind::Toplevel || r->widget == nullptr) continue;
+}  // namespace fw::gtk
+
+namespace fw::detail {
+
+// Child windows take their logical visibility where it differs from the applied one;
+// top-level windows are shown and hidden at once.
+void ApplyDeferredVisibility() {
+  for (gtk::WindowRecord* r : gtk::LiveRecords()) {
+    if (r->kind == gtk::RecordKind::Toplevel || r->widget == nullptr) continue;
     if (r->shown == r->visible) continue;
     if (r->visible) {
       gtk_widget_show(r->widget);
@@ -127,19 +128,4 @@ void ApplyChildVisibility() {
   }
 }
 
-bool IsAppliedOnScreen(const WindowRecord* record) {
-  for (const WindowRecord* r = record; r != nullptr;
-       r = r->kind == RecordKind::Toplevel ? nullptr : r->parent) {
-    if (!r->shown) return false;
-  }
-  return record != nullptr;
-}
-
-NestedLoopScope::NestedLoopScope() : savedDepth_(g_dispatchDepth) {
-  g_dispatchDepth = 0;
-  ApplyChildVisibility();
-}
-
-NestedLoopScope::~NestedLoopScope() { g_dispatchDepth = savedDepth_; }
-
-}  // namespace fw::gtk
+}  // namespace fw::detail

@@ -1,5 +1,5 @@
 // GTK backend: the per-window record an HWND points at, the set of live records, and
-// dispatch to the window objects with the deferred visibility of child windows.
+// dispatch to the window objects.
 #pragma once
 
 #include <string>
@@ -71,37 +71,11 @@ WindowRecord* ToplevelOf(WindowRecord* record);
 // The control of a dialog with this id, or null.
 WindowRecord* FindControl(WindowRecord* dialog, int id);
 
-// Dispatches to the record's object. Visibility changes of child windows made while
-// handlers run reach the screen only when the outermost dispatch returns.
+// Dispatches to the record's object as one handler of the handler nesting
+// (framework/detail/handler_nesting.h): visibility changes of child windows made while
+// handlers run reach the screen only when the outermost one returns.
 LRESULT DispatchTo(WindowRecord* record, UINT message, WPARAM wParam, LPARAM lParam);
-bool InsideDispatch();
-// Marks a stretch of UI-thread work that may call handlers (the message loop's key
-// pre-translation) as one dispatch level.
-class DispatchScope {
- public:
-  DispatchScope();
-  ~DispatchScope();
-  DispatchScope(const DispatchScope&) = delete;
-  DispatchScope& operator=(const DispatchScope&) = delete;
-};
-// Records a change of a child's logical visibility; applied now or when dispatch unwinds.
-void VisibilityChanged(WindowRecord* record);
-// Applies the logical visibility of every child window to the screen where it differs.
-void ApplyChildVisibility();
 // The window and its parents are shown as applied to the screen.
 bool IsAppliedOnScreen(const WindowRecord* record);
-
-// A nested main loop (modal dialog, message box, file chooser) is a new outermost level:
-// handlers run inside it apply their visibility changes when they return.
-class NestedLoopScope {
- public:
-  NestedLoopScope();
-  ~NestedLoopScope();
-  NestedLoopScope(const NestedLoopScope&) = delete;
-  NestedLoopScope& operator=(const NestedLoopScope&) = delete;
-
- private:
-  int savedDepth_;
-};
 
 }  // namespace fw::gtk

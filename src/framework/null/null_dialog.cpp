@@ -1,5 +1,7 @@
 // Null backend: dialogs from templates as plain objects; modal runs answered by the test.
+#include "framework/detail/backend.h"
 #include "framework/detail/dialog_keyboard.h"
+#include "framework/detail/handler_nesting.h"
 #include "framework/detail/window_access.h"
 #include "framework/dialog.h"
 #include "framework/dialog_template.h"
@@ -49,7 +51,7 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent) {
   NullWindow* w = BuildDialog(this, *t, parent);
   null::DispatchTo(m_hWnd, WM_INITDIALOG, 0, 0);
   if (FromHwnd(null::ToHwnd(w)) != nullptr && (t->style & WS_VISIBLE)) w->visible = true;
-  null::ApplyScreenState();
+  detail::ApplyDeferredVisibility();
   return TRUE;
 }
 
@@ -61,9 +63,10 @@ INT_PTR CDialog::DoModal() {
   const HWND hwnd = m_hWnd;
   w->visible = true;
   null::DispatchTo(hwnd, WM_INITDIALOG, 0, 0);
-  null::ApplyScreenState();
+  detail::ApplyDeferredVisibility();
   if (FromHwnd(hwnd) != nullptr && !w->ended) {
     null::ModalHandler handler = null::GetState().modalHandler;
+    detail::NestedLoopScope nested;
     if (handler) handler(*this);
   }
   const INT_PTR result = (FromHwnd(hwnd) != nullptr && w->ended) ? w->endResult : IDCANCEL;
@@ -78,7 +81,7 @@ void CDialog::EndDialog(int result) {
   w->ended = true;
   w->endResult = result;
   w->visible = false;
-  if (null::GetState().dispatchDepth == 0) null::ApplyScreenState();
+  detail::VisibilityChanged();
 }
 
 BOOL CDialog::PreTranslateMessage(MSG* msg) { return detail::EmulateDialogKeyboard(this, msg); }
@@ -121,11 +124,12 @@ namespace null {
 
 void KeyDown(HWND target, UINT virtualKey) {
   MSG msg{target, WM_KEYDOWN, virtualKey, 0, 0, {0, 0}};
-  ++GetState().dispatchDepth;
-  const BOOL consumed = WindowAccess::WalkPreTranslate(&msg);
-  --GetState().dispatchDepth;
+  BOOL consumed = FALSE;
+  {
+    detail::HandlerScope walk;
+    consumed = WindowAccess::WalkPreTranslate(&msg);
+  }
   if (!consumed) DispatchTo(target, msg.message, msg.wParam, msg.lParam);
-  ApplyScreenState();
 }
 
 void ClickButton(HWND dialog, int id) { detail::ClickControl(dialog, id); }

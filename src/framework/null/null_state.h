@@ -65,7 +65,6 @@ struct State {
   ModalHandler modalHandler;
   FileDialogHandler fileDialogHandler;
   std::optional<std::thread::id> uiThread;
-  int dispatchDepth = 0;
 };
 
 State& GetState();
@@ -73,10 +72,9 @@ NullWindow* FromHwnd(HWND hwnd);  // null when not a live window
 HWND ToHwnd(NullWindow* window);
 NullWindow* NewWindow();
 NullWindow* FindControl(NullWindow* dialog, int id);
-// Dispatches to the window's object (if any), tracking nesting so that the screen state is
-// applied only when the outermost handler returns.
+// Dispatches to the window's object (if any) as one handler of the handler nesting, so that
+// the screen state is applied only when the outermost handler returns.
 LRESULT DispatchTo(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-void ApplyScreenState();
 void DestroyNullWindow(NullWindow* window);
 void EnsureUiThread();
 

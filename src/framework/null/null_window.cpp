@@ -2,6 +2,8 @@
 // applied only when the outermost message handler returns.
 #include <algorithm>
 
+#include "framework/detail/backend.h"
+#include "framework/detail/handler_nesting.h"
 #include "framework/detail/window_access.h"
 #include "framework/native_window.h"
 #include "framework/wnd.h"
@@ -52,24 +54,11 @@ bool OnScreen(const NullWindow* w) {
 
 }  // namespace
 
-void ApplyScreenState() {
-  State& s = GetState();
-  std::lock_guard lock(s.mutex);
-  for (NullWindow* w : s.live) {
-    const bool now = OnScreen(w);
-    if (w->shownOnScreen && !now) ++w->screenHides;
-    w->shownOnScreen = now;
-  }
-}
-
 LRESULT DispatchTo(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   NullWindow* w = FromHwnd(hwnd);
   if (w == nullptr || w->object == nullptr) return 0;
-  State& s = GetState();
-  ++s.dispatchDepth;
-  const LRESULT result = WindowAccess::Dispatch(w->object, message, wParam, lParam);
-  if (--s.dispatchDepth == 0) ApplyScreenState();
-  return result;
+  detail::HandlerScope handler;
+  return WindowAccess::Dispatch(w->object, message, wParam, lParam);
 }
 
 void DestroyNullWindow(NullWindow* window) {
@@ -97,7 +86,7 @@ void DestroyNullWindow(NullWindow* window) {
     s.live.erase(window);
   }
   if (window->object != nullptr) WindowAccess::Detach(window->object);
-  ApplyScreenState();
+  detail::ApplyDeferredVisibility();
 }
 
 }  // namespace fw::null
@@ -119,7 +108,7 @@ BOOL CWnd::Create(const wchar_t*, const wchar_t* windowName, DWORD style, const 
   w->visible = (style & WS_VISIBLE) != 0;
   w->rect = rect;
   WindowAccess::Attach(this, null::ToHwnd(w));
-  null::ApplyScreenState();
+  detail::ApplyDeferredVisibility();
   return TRUE;
 }
 
@@ -135,7 +124,7 @@ BOOL CWnd::ShowWindow(int cmd) {
   if (w == nullptr) return FALSE;
   const BOOL wasVisible = w->visible ? TRUE : FALSE;
   w->visible = cmd != SW_HIDE;
-  if (null::GetState().dispatchDepth == 0) null::ApplyScreenState();
+  detail::VisibilityChanged();
   return wasVisible;
 }
 
@@ -208,6 +197,17 @@ BOOL CWnd::IsIconic() const {
 std::uintptr_t GetNativeWindowId(HWND) { return 0; }
 
 namespace detail {
+
+// The null screen: every window shown on it when it and its parents are visible.
+void ApplyDeferredVisibility() {
+  null::State& s = null::GetState();
+  std::lock_guard lock(s.mutex);
+  for (NullWindow* w : s.live) {
+    const bool now = null::OnScreen(w);
+    if (w->shownOnScreen && !now) ++w->screenHides;
+    w->shownOnScreen = now;
+  }
+}
 
 LRESULT DefaultProcessing(HWND hwnd, UINT message, WPARAM, LPARAM) {
   if (message == WM_CLOSE) {
