@@ -14,6 +14,9 @@
 namespace fwconf {
 
 constexpr UINT kDialogId = 900;
+
+// The ids and messages the dialog handles; the backends' own templates use them too.
+inline namespace ids {
 constexpr int kEditNumber = 10;
 constexpr int kEditHour = 11;
 constexpr int kRadioA = 20;
@@ -23,6 +26,7 @@ constexpr int kButtonGo = 30;
 constexpr int kButtonOther = 31;
 constexpr UINT kMsgCustom = WM_USER + 5;     // records, answers wParam + 1
 constexpr UINT kMsgModalStep = WM_USER + 8;  // runs the dialog's modal step
+}  // namespace ids
 
 inline const fw::ControlTemplate kControls[] = {
     {kButtonGo, fw::ControlKind::PushButton, L"开始", 10, 10, 50, 14,

@@ -10,13 +10,7 @@
 
 namespace gtktest {
 
-using fwconf::kButtonGo;
-using fwconf::kButtonOther;
-using fwconf::kCheck;
-using fwconf::kEditNumber;
-using fwconf::kMsgCustom;
-using fwconf::kRadioA;
-using fwconf::kRadioB;
+using namespace fwconf::ids;
 
 constexpr UINT kTestDialogId = 901;
 constexpr UINT kPopupDialogId = 902;

@@ -16,14 +16,7 @@ constexpr UINT kWinDialogId = 950;
 constexpr UINT kWinVisibleDialogId = 951;
 constexpr int kLabel = 40;
 constexpr int kGroup = 41;
-using fwconf::kButtonGo;
-using fwconf::kButtonOther;
-using fwconf::kCheck;
-using fwconf::kEditHour;
-using fwconf::kEditNumber;
-using fwconf::kMsgCustom;
-using fwconf::kRadioA;
-using fwconf::kRadioB;
+using namespace fwconf::ids;
 constexpr int kEditReadOnly = 12;
 constexpr int kSurfaceId = 30000;
 
