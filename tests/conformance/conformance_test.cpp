@@ -159,13 +159,13 @@ TEST_F(Conformance, TimersFireInPeriodOrderUntilKilled) {
 TEST_F(Conformance, HotKeyMessagesReachTheMapAndRegistrationsAreReleased) {
   ConformanceDialog dlg;
   ASSERT_NO_FATAL_FAILURE(Open(dlg));
-  EXPECT_TRUE(dlg.RegisterHotKey(0x10, MOD_SHIFT, VK_F9));
+  EXPECT_TRUE(dlg.RegisterHotKey(0x10, MOD_SHIFT, VK_OEM_6));
   dlg.SendMessage(WM_HOTKEY, 0x10, MAKELPARAM(MOD_SHIFT, VK_OEM_4));
   EXPECT_EQ(dlg.events, (std::vector<std::wstring>{L"hotkey16:4:219"}));
   EXPECT_TRUE(dlg.UnregisterHotKey(0x10));
   EXPECT_FALSE(dlg.UnregisterHotKey(0x10));
   // Released: the combination can be registered again.
-  EXPECT_TRUE(dlg.RegisterHotKey(0x11, MOD_SHIFT, VK_F9));
+  EXPECT_TRUE(dlg.RegisterHotKey(0x11, MOD_SHIFT, VK_OEM_6));
   EXPECT_TRUE(dlg.UnregisterHotKey(0x11));
 }
 

@@ -29,7 +29,7 @@ class NullBackend : public ::testing::Test {
 
 TEST_F(NullBackend, DialogKeyboardAndPreTranslateOverride) {
   ConformanceDialog dlg;
-  ASSERT_TRUE(dlg.Create(kConformanceDialogId));
+  ASSERT_TRUE(dlg.Create(kDialogId));
   dlg.SetItemFocus(kEditNumber);
   fw::null::KeyDown(dlg.GetSafeHwnd(), VK_RETURN);  // default button
   dlg.SetItemFocus(kButtonOther);
@@ -43,7 +43,7 @@ TEST_F(NullBackend, DialogKeyboardAndPreTranslateOverride) {
 
 TEST_F(NullBackend, TimersFireOnTheManualClockInOrderUntilKilled) {
   ConformanceDialog dlg;
-  ASSERT_TRUE(dlg.Create(kConformanceDialogId));
+  ASSERT_TRUE(dlg.Create(kDialogId));
   dlg.SetTimer(1, 3000);
   dlg.SetTimer(2, 1000);
   dlg.SetTimer(4, 0);  // the shortest period, not "never"
@@ -63,7 +63,7 @@ TEST_F(NullBackend, TimersFireOnTheManualClockInOrderUntilKilled) {
 
 TEST_F(NullBackend, HotKeysAreDeliveredAndCanBeHeldByAnotherProgram) {
   ConformanceDialog dlg;
-  ASSERT_TRUE(dlg.Create(kConformanceDialogId));
+  ASSERT_TRUE(dlg.Create(kDialogId));
   fw::null::SetHotKeyHeldElsewhere(0, VK_RETURN, true);
   EXPECT_FALSE(dlg.RegisterHotKey(3, 0, VK_RETURN));
   EXPECT_TRUE(dlg.RegisterHotKey(0x10, MOD_SHIFT, VK_OEM_4));

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/detail/window_access.h"
+#include "framework/detail/backend.h"
 #include "framework/messages.h"
 #include "framework/native_window.h"
 #include "win32_fixture.h"
