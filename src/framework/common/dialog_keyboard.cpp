@@ -1,5 +1,6 @@
 #include "framework/detail/dialog_keyboard.h"
 
+#include "framework/detail/backend.h"
 #include "framework/dialog_template.h"
 
 namespace fw::detail {

@@ -3,7 +3,7 @@
 #include <mutex>
 #include <utility>
 
-#include "framework/detail/backend_message_box.h"
+#include "framework/detail/backend.h"
 
 namespace fw {
 namespace {

@@ -2,6 +2,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "framework/detail/backend.h"
 #include "framework/detail/window_access.h"
 #include "framework/message_box.h"
 #include "framework/messages.h"

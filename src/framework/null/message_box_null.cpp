@@ -1,6 +1,6 @@
 // Null backend: message boxes without a screen. With no hook installed a box is answered
 // with IDOK at once, so headless runs never block.
-#include "framework/detail/backend_message_box.h"
+#include "framework/detail/backend.h"
 
 namespace fw::detail {
 

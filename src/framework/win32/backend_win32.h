@@ -44,30 +44,13 @@ ModalRun* GetModalRun(HWND hwnd);
 void ReleaseNativeWindow(CWnd* object, HWND hwnd);
 
 // --- Deferred visibility of child windows -----------------------------------------------
-// Every handler runs between EnterHandler and LeaveHandler; the outermost LeaveHandler
-// applies the visibility wishes recorded meanwhile.
-void EnterHandler();
-void LeaveHandler();
-// ShowWindow on a child while a handler runs only records the wish; the outermost handler's
-// return applies it when the net state changed.
+// Handlers run inside the handler nesting (framework/detail/handler_nesting.h). ShowWindow on
+// a child while a handler runs only records the wish; the outermost handler's return applies
+// it (detail::ApplyDeferredVisibility) when the net state changed.
 BOOL ShowWindowDeferred(HWND hwnd, int cmd);
 bool IsLogicallyVisible(HWND hwnd);
-void FlushVisibility();
 // Drops what was recorded for a window that is going away.
 void ForgetVisibility(HWND hwnd);
-
-// A message loop entered from inside a handler (modal dialog, message box, file dialog)
-// starts a new outermost level: what is pending is applied first.
-class NestedLoopScope {
- public:
-  NestedLoopScope();
-  ~NestedLoopScope();
-  NestedLoopScope(const NestedLoopScope&) = delete;
-  NestedLoopScope& operator=(const NestedLoopScope&) = delete;
-
- private:
-  int m_savedDepth;
-};
 
 // --- The message loop -------------------------------------------------------------------
 // One message as our loops handle it: key messages go through the PreTranslateMessage walk

@@ -7,7 +7,9 @@
 #include "backend_win32.h"
 #include "dialog_template_win32.h"
 #include "framework/app.h"
+#include "framework/detail/backend.h"
 #include "framework/detail/dialog_keyboard.h"
+#include "framework/detail/handler_nesting.h"
 #include "framework/detail/window_access.h"
 #include "framework/dialog.h"
 #include "framework/dialog_template.h"
@@ -184,7 +186,7 @@ INT_PTR CDialog::DoModal() {
     run.disabledOwner = owner;
   }
   DialogAccess::SetModal(this, true);
-  win32::NestedLoopScope nested;
+  detail::NestedLoopScope nested;
 
   // Created hidden: the run shows it once WM_INITDIALOG is done (unless that ended it).
   const HWND hwnd = win32::CreateFromTemplate(this, *t, owner, &run);

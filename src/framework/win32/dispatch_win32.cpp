@@ -2,6 +2,8 @@
 #include <vector>
 
 #include "backend_win32.h"
+#include "framework/detail/backend.h"
+#include "framework/detail/handler_nesting.h"
 #include "framework/detail/window_access.h"
 
 namespace fw {
@@ -38,18 +40,15 @@ class FrameScope {
  public:
   FrameScope(HWND hwnd, UINT message, WPARAM wParam, bool dialog) : m_index(t_frames.size()) {
     t_frames.push_back({hwnd, message, wParam, dialog, false});
-    EnterHandler();
   }
-  ~FrameScope() {
-    t_frames.pop_back();
-    LeaveHandler();
-  }
+  ~FrameScope() { t_frames.pop_back(); }
   FrameScope(const FrameScope&) = delete;
   FrameScope& operator=(const FrameScope&) = delete;
   bool DefaultAsked() const { return t_frames[m_index].defaultAsked; }
 
  private:
   std::size_t m_index;
+  detail::HandlerScope m_handler;  // left after the frame is popped
 };
 
 Frame* FindFrame(HWND hwnd, UINT message) {

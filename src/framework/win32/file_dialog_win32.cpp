@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "backend_win32.h"
+#include "framework/detail/handler_nesting.h"
 #include "framework/detail/window_access.h"
 #include "framework/file_dialog.h"
 
@@ -47,7 +48,7 @@ INT_PTR CFileDialog::DoModal() {
 
   BOOL chosen = FALSE;
   {
-    win32::NestedLoopScope nested;
+    detail::NestedLoopScope nested;
     chosen = IsOpenDialog() ? ::GetOpenFileNameW(&ofn) : ::GetSaveFileNameW(&ofn);
   }
   if (!chosen) return IDCANCEL;

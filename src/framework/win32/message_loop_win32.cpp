@@ -6,6 +6,7 @@
 
 #include "backend_win32.h"
 #include "framework/app.h"
+#include "framework/detail/handler_nesting.h"
 #include "framework/detail/window_access.h"
 #include "framework/messages.h"
 #include "framework/win32/win32_backend.h"
@@ -30,9 +31,11 @@ void ReleaseWaitingSenders() {
 
 void ProcessMessage(MSG& msg) {
   if (IsKeyMessage(msg.message)) {
-    EnterHandler();
-    const BOOL consumed = WindowAccess::WalkPreTranslate(&msg);
-    LeaveHandler();
+    BOOL consumed = FALSE;
+    {
+      detail::HandlerScope walk;
+      consumed = WindowAccess::WalkPreTranslate(&msg);
+    }
     if (consumed) return;
   }
   ::TranslateMessage(&msg);

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "backend_win32.h"
+#include "framework/detail/backend.h"
+#include "framework/detail/handler_nesting.h"
 
 namespace fw::win32 {
 namespace {
@@ -15,7 +17,6 @@ struct Wish {
   int cmd;  // the last ShowWindow command given
 };
 
-thread_local int t_depth = 0;
 thread_local std::vector<Wish> t_wishes;
 
 bool StyleVisible(HWND hwnd) { return (::GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_VISIBLE) != 0; }
@@ -35,16 +36,10 @@ bool OwnVisible(HWND hwnd) {
 
 }  // namespace
 
-void EnterHandler() { ++t_depth; }
-
-void LeaveHandler() {
-  if (--t_depth == 0) FlushVisibility();
-}
-
 BOOL ShowWindowDeferred(HWND hwnd, int cmd) {
   if (hwnd == nullptr || !::IsWindow(hwnd)) return FALSE;
   const BOOL wasVisible = OwnVisible(hwnd) ? TRUE : FALSE;
-  if (t_depth > 0 && HasChildStyle(hwnd)) {
+  if (detail::InsideHandler() && HasChildStyle(hwnd)) {
     std::erase_if(t_wishes, [&](const Wish& w) { return w.hwnd == hwnd; });
     t_wishes.push_back({hwnd, cmd});
     return wasVisible;
@@ -61,25 +56,23 @@ bool IsLogicallyVisible(HWND hwnd) {
   return true;
 }
 
-void FlushVisibility() {
-  // Showing a window sends it messages whose handlers may record wishes of their own:
-  // those are applied by their own outermost return.
-  std::vector<Wish> wishes = std::exchange(t_wishes, {});
-  for (const Wish& wish : wishes) {
-    if (!::IsWindow(wish.hwnd)) continue;
-    if ((wish.cmd != SW_HIDE) != StyleVisible(wish.hwnd)) ::ShowWindow(wish.hwnd, wish.cmd);
-  }
-}
-
 void ForgetVisibility(HWND hwnd) {
   std::erase_if(t_wishes, [&](const Wish& w) { return w.hwnd == hwnd; });
 }
 
-NestedLoopScope::NestedLoopScope() : m_savedDepth(t_depth) {
-  FlushVisibility();
-  t_depth = 0;
+}  // namespace fw::win32
+
+namespace fw::detail {
+
+void ApplyDeferredVisibility() {
+  using win32::Wish;
+  // Showing a window sends it messages whose handlers may record wishes of their own:
+  // those are applied by their own outermost return.
+  std::vector<Wish> wishes = std::exchange(win32::t_wishes, {});
+  for (const Wish& wish : wishes) {
+    if (!::IsWindow(wish.hwnd)) continue;
+    if ((wish.cmd != SW_HIDE) != win32::StyleVisible(wish.hwnd)) ::ShowWindow(wish.hwnd, wish.cmd);
+  }
 }
 
-NestedLoopScope::~NestedLoopScope() { t_depth = m_savedDepth; }
-
-}  // namespace fw::win32
+}  // namespace fw::detail

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "backend_win32.h"
+#include "framework/detail/backend.h"
 #include "framework/detail/window_access.h"
 #include "framework/native_window.h"
 #include "framework/wnd.h"

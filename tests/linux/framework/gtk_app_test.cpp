@@ -96,7 +96,7 @@ class MainDialog : public TestDialog {
   // waits, which ends the loop.
   LRESULT OnStartLateSender(WPARAM, LPARAM) {
     lateSender = std::thread([this, h = GetSafeHwnd()] {
-      lateResult = fw::SendMessageTo(h, gtktest::WM_TEST_CUSTOM, 2, 0);
+      lateResult = fw::SendMessageTo(h, gtktest::kMsgCustom, 2, 0);
     });
     const auto deadline = std::chrono::steady_clock::now() + 5s;
     while (fw::gtk::WaitingSenders() == 0 && std::chrono::steady_clock::now() < deadline) {
@@ -120,7 +120,7 @@ class LoopApp : public fw::CWinApp {
     if (!main.Create(gtktest::kTestDialogId) || !other.Create(gtktest::kTestDialogId)) return FALSE;
     m_pMainWnd = &main;
     early = std::thread([this, h = main.GetSafeHwnd()] {
-      earlyResult = fw::SendMessageTo(h, gtktest::WM_TEST_CUSTOM, 41, 0);
+      earlyResult = fw::SendMessageTo(h, gtktest::kMsgCustom, 41, 0);
       fw::PostMessageTo(h, WM_START_LATE_SENDER, 0, 0);
     });
     return TRUE;  // gtk_main runs until the main window is destroyed
@@ -135,8 +135,8 @@ class LoopApp : public fw::CWinApp {
     std::atomic<LRESULT> afterEnd{-1};
     bool posted = true;
     std::thread([&] {
-      afterEnd = fw::SendMessageTo(other.GetSafeHwnd(), gtktest::WM_TEST_CUSTOM, 3, 0);
-      posted = fw::PostMessageTo(other.GetSafeHwnd(), gtktest::WM_TEST_CUSTOM, 4, 0);
+      afterEnd = fw::SendMessageTo(other.GetSafeHwnd(), gtktest::kMsgCustom, 3, 0);
+      posted = fw::PostMessageTo(other.GetSafeHwnd(), gtktest::kMsgCustom, 4, 0);
     }).join();
     Check(afterEnd == 0, "a send after the loop has ended returns 0 at once");
     Check(!posted, "a post after the loop has ended is refused");

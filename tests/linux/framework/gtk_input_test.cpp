@@ -3,7 +3,7 @@
 // reads and fills real entries.
 #include <X11/keysym.h>
 
-#include "framework/detail/dialog_keyboard.h"
+#include "framework/detail/backend.h"
 #include "framework/gtk/gtk_backend.h"
 #include "gtk_fixture.h"
 

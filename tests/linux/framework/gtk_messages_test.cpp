@@ -28,7 +28,7 @@ TEST_F(Messages, SendFromAnotherThreadRunsOnTheUiThreadAndWaitsForTheResult) {
   std::vector<LRESULT> results(kCount, -1);
   std::atomic<bool> done{false};
   std::thread worker([&] {
-    for (int i = 0; i < kCount; ++i) results[i] = fw::SendMessageTo(h, WM_TEST_CUSTOM, i, -i);
+    for (int i = 0; i < kCount; ++i) results[i] = fw::SendMessageTo(h, kMsgCustom, i, -i);
     done = true;
   });
   EXPECT_TRUE(PumpUntil([&] { return done.load(); }));
@@ -38,13 +38,13 @@ TEST_F(Messages, SendFromAnotherThreadRunsOnTheUiThreadAndWaitsForTheResult) {
   EXPECT_EQ(dlg.events[10], L"custom10:-10");
   for (const std::thread::id id : dlg.handlerThreads) EXPECT_EQ(id, std::this_thread::get_id());
   // On the UI thread the handler runs at once.
-  EXPECT_EQ(dlg.SendMessage(WM_TEST_CUSTOM, 41, -2), 42);
+  EXPECT_EQ(dlg.SendMessage(kMsgCustom, 41, -2), 42);
   EXPECT_EQ(dlg.events.back(), L"custom41:-2");
 }
 
 TEST_F(Messages, ASenderWaitingForAWindowThatGoesAwayGetsZero) {
   std::atomic<LRESULT> result{-1};
-  std::thread worker([&] { result = fw::SendMessageTo(h, WM_TEST_CUSTOM, 1, 1); });
+  std::thread worker([&] { result = fw::SendMessageTo(h, kMsgCustom, 1, 1); });
   // The UI thread does not run its loop until the sender waits.
   const auto deadline = std::chrono::steady_clock::now() + 5s;
   while (fw::gtk::WaitingSenders() == 0 && std::chrono::steady_clock::now() < deadline) {
@@ -60,7 +60,7 @@ TEST_F(Messages, ASenderWaitingForAWindowThatGoesAwayGetsZero) {
 
 TEST_F(Messages, PostsAreQueuedInOrderAndSkipAWindowThatWentAway) {
   std::thread worker([&] {
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(fw::PostMessageTo(h, WM_TEST_CUSTOM, i, 0));
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(fw::PostMessageTo(h, kMsgCustom, i, 0));
   });
   worker.join();
   EXPECT_TRUE(dlg.events.empty());  // nothing runs before the loop does
@@ -69,8 +69,8 @@ TEST_F(Messages, PostsAreQueuedInOrderAndSkipAWindowThatWentAway) {
 
   TestDialog other;
   ASSERT_TRUE(other.Create(kTestDialogId));
-  EXPECT_TRUE(other.PostMessage(WM_TEST_CUSTOM, 9, 9));
-  EXPECT_TRUE(dlg.PostMessage(WM_TEST_CUSTOM, 4, 0));
+  EXPECT_TRUE(other.PostMessage(kMsgCustom, 9, 9));
+  EXPECT_TRUE(dlg.PostMessage(kMsgCustom, 4, 0));
   other.DestroyWindow();
   ASSERT_TRUE(PumpUntil([&] { return dlg.events.size() == 4; }));
   EXPECT_TRUE(other.events.empty());

@@ -1,32 +1,26 @@
-// A dialog template with one control of every kind, laid out in dialog units, and a dialog
-// class that records what reaches its message map.
+// The GTK tests' dialog: a template with one control of every kind laid out in dialog
+// units, on the conformance dialog (tests/conformance) with the events of its radio
+// buttons, check box and OK button recorded too.
 #pragma once
 
 #include <string>
-#include <thread>
-#include <vector>
 
-#include "framework/dialog.h"
+#include "conformance_dialog.h"
 #include "framework/dialog_template.h"
 
 namespace gtktest {
 
+using namespace fwconf::ids;
+
 constexpr UINT kTestDialogId = 901;
 constexpr UINT kPopupDialogId = 902;
-constexpr int kButtonGo = 30;
-constexpr int kButtonOther = 31;
-constexpr int kEditNumber = 10;
 constexpr int kEditText = 11;
 constexpr int kEditReadOnly = 12;
-constexpr int kRadioA = 20;
-constexpr int kRadioB = 21;
-constexpr int kCheck = 22;
 constexpr int kRadioC = 23;
 constexpr int kRadioD = 24;
 constexpr int kLabelLines = 40;
 constexpr int kLabelWrap = 41;
 constexpr int kGroup = 42;
-constexpr UINT WM_TEST_CUSTOM = WM_USER + 5;
 
 inline const fw::ControlTemplate kControls[] = {
     {kButtonGo, fw::ControlKind::PushButton, L"开始", 10, 10, 50, 14,
@@ -68,58 +62,29 @@ inline const fw::DialogTemplate kTemplate = {
 inline const fw::DialogTemplate kPopupTemplate = {
     kPopupDialogId, L"", 316, 182, L"MS Shell Dlg", 8, WS_POPUP | DS_SHELLFONT, 0, nullptr, 0};
 
-class TestDialog : public fw::CDialog {
+class TestDialog : public fwconf::ConformanceDialog {
  public:
   explicit TestDialog(UINT templateId = kTestDialogId, CWnd* parent = nullptr)
-      : CDialog(templateId, parent) {}
-
-  int m_number = 7;
-  std::vector<std::wstring> events;
-  std::vector<std::thread::id> handlerThreads;
-  int endAfterTimers = 0;         // EndDialog(IDOK) once this many WM_TIMER have come (0: never)
-  bool filterDialogKeys = false;  // Enter, Esc and Space become key 0, as the main dialog does
-
-  BOOL PreTranslateMessage(MSG* msg) override {
-    if (filterDialogKeys && msg->message == WM_KEYDOWN &&
-        (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE || msg->wParam == VK_SPACE)) {
-      msg->wParam = 0;
-    }
-    return CDialog::PreTranslateMessage(msg);
+      : ConformanceDialog(templateId, parent) {
+    exchangeHour = false;
   }
+
+  int endAfterTimers = 0;  // EndDialog(IDOK) once this many WM_TIMER have come (0: never)
 
  protected:
-  void DoDataExchange(fw::CDataExchange* dx) override {
-    fw::DDX_Text(dx, kEditNumber, m_number);
-    fw::DDV_MinMaxInt(dx, m_number, 0, 1000);
-  }
-  void OnGo() { events.push_back(L"go"); }
-  void OnOther() { events.push_back(L"other"); }
   void OnRadioA() { events.push_back(L"radioA"); }
   void OnRadioB() { events.push_back(L"radioB"); }
   void OnCheckClicked() { events.push_back(L"check"); }
-  void OnTimer(UINT_PTR id);
-  void OnHotKey(UINT id, UINT modifiers, UINT vk) {
-    events.push_back(L"hotkey" + std::to_wstring(id) + L":" + std::to_wstring(modifiers) + L":" +
-                     std::to_wstring(vk));
-  }
-  LRESULT OnCustom(WPARAM w, LPARAM l) {
-    events.push_back(L"custom" + std::to_wstring(w) + L":" + std::to_wstring(l));
-    handlerThreads.push_back(std::this_thread::get_id());
-    return static_cast<LRESULT>(w + 1);
-  }
+  void AfterTimer(UINT_PTR id) override;
   void OnOK() override {
     events.push_back(L"ok");
     CDialog::OnOK();
-  }
-  void OnCancel() override {
-    events.push_back(L"cancel");
-    CDialog::OnCancel();
   }
 
   DECLARE_MESSAGE_MAP()
 };
 
 // Counts the events of one kind.
-int CountEvents(const TestDialog& dialog, const std::wstring& prefix);
+int CountEvents(const fwconf::ConformanceDialog& dialog, const std::wstring& prefix);
 
 }  // namespace gtktest

@@ -278,8 +278,8 @@ TEST_F(Windows, DestroyTakesChildrenAndOwnedPopupsFirstAndStaleHandlesAreRejecte
   for (const HWND h : {ownerHandle, playerHandle, surfaceHandle}) {
     EXPECT_EQ(fw::gtk::WidgetOf(h), nullptr);
     EXPECT_EQ(fw::CWnd::FromHandle(h), nullptr);
-    EXPECT_EQ(fw::SendMessageTo(h, WM_TEST_CUSTOM, 1, 2), 0);
-    EXPECT_FALSE(fw::PostMessageTo(h, WM_TEST_CUSTOM, 1, 2));
+    EXPECT_EQ(fw::SendMessageTo(h, kMsgCustom, 1, 2), 0);
+    EXPECT_FALSE(fw::PostMessageTo(h, kMsgCustom, 1, 2));
     EXPECT_EQ(fw::GetNativeWindowId(h), 0u);
   }
   // A new window never answers to an old handle.

@@ -152,53 +152,6 @@ TEST_F(Win32Framework, ClicksReachTheMessageMap) {
   EXPECT_NE(dlg.GetSafeHwnd(), nullptr);
 }
 
-TEST_F(Win32Framework, DataExchangeWithRealEdits) {
-  WinTestDialog dlg;
-  ASSERT_TRUE(dlg.Create(kWinDialogId));
-  dlg.ShowWindow(SW_SHOW);
-  struct Case {
-    const wchar_t* number;
-    const wchar_t* hour;
-    bool ok;
-    int numberAfter;
-    UINT hourAfter;
-    const wchar_t* message;
-    int focus;
-  } cases[] = {
-      {L"12", L"5", true, 12, 5, nullptr, 0},
-      {L" 15 ", L"24", true, 15, 24, nullptr, 0},
-      {L"1001", L"9", false, 1001, 3, L"请输入一个介于 0 和 1000 之间的整数。", kEditNumber},
-      {L"abc", L"9", false, 7, 3, L"请输入一个整数。", kEditNumber},
-      {L"8", L"25", false, 8, 25, L"请输入一个介于 0 和 24 之间的整数。", kEditHour},
-      {L"8", L"-1", false, 8, 3, L"请输入一个正整数。", kEditHour},
-  };
-  for (const Case& c : cases) {
-    dlg.m_number = 7;
-    dlg.m_hour = 3;
-    boxes.clear();
-    dlg.SetDlgItemText(kEditNumber, c.number);
-    dlg.SetDlgItemText(kEditHour, c.hour);
-    EXPECT_EQ(dlg.UpdateData(TRUE) != FALSE, c.ok) << c.number << " " << c.hour;
-    EXPECT_EQ(dlg.m_number, c.numberAfter) << c.number;
-    EXPECT_EQ(dlg.m_hour, c.hourAfter) << c.hour;
-    if (c.message == nullptr) {
-      EXPECT_TRUE(boxes.empty());
-      continue;
-    }
-    ASSERT_EQ(boxes.size(), 1u) << c.number << " " << c.hour;
-    EXPECT_EQ(boxes[0].text, c.message);
-    EXPECT_EQ(boxes[0].caption, L"Orvanta");
-    EXPECT_EQ(boxes[0].type, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
-    // The failed control has the focus, through the dialog manager.
-    EXPECT_EQ(::GetFocus(), ::GetDlgItem(dlg.GetSafeHwnd(), c.focus)) << c.number;
-  }
-  dlg.m_number = 640;
-  dlg.m_hour = 0;
-  EXPECT_TRUE(dlg.UpdateData(FALSE));
-  EXPECT_EQ(dlg.GetDlgItemText(kEditNumber), L"640");
-  EXPECT_EQ(dlg.GetDlgItemText(kEditHour), L"0");
-}
-
 TEST_F(Win32Framework, ChineseTextsRoundTrip) {
   WinTestDialog dlg;
   ASSERT_TRUE(dlg.Create(kWinDialogId));

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/detail/window_access.h"
+#include "framework/detail/backend.h"
 #include "framework/messages.h"
 #include "framework/native_window.h"
 #include "win32_fixture.h"
@@ -104,7 +104,8 @@ TEST_F(Win32Framework, CrossThreadSendRunsOnTheUiThreadWhilePumping) {
   worker.join();
   EXPECT_EQ(answer.load(), 10);
   EXPECT_EQ(dlg.events.back(), L"custom9:1");
-  EXPECT_EQ(dlg.customThread, ::GetCurrentThreadId());
+  ASSERT_FALSE(dlg.handlerThreads.empty());
+  EXPECT_EQ(dlg.handlerThreads.back(), std::this_thread::get_id());
 
   // A destroyed target answers 0 at once, without the UI thread pumping.
   dlg.DestroyWindow();

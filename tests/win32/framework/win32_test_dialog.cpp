@@ -28,43 +28,20 @@ LRESULT SurfaceWnd::OnShowWindowMessage(WPARAM show, LPARAM) {
   return Default();
 }
 
-BEGIN_MESSAGE_MAP(WinTestDialog, fw::CDialog)
-ON_BN_CLICKED(kButtonGo, &WinTestDialog::OnGo)
-ON_BN_CLICKED(kButtonOther, &WinTestDialog::OnOther)
-ON_WM_TIMER()
-ON_WM_HOTKEY()
+BEGIN_MESSAGE_MAP(WinTestDialog, fwconf::ConformanceDialog)
 ON_WM_DESTROY()
-ON_MESSAGE(kMsgCustom, &WinTestDialog::OnCustom)
 ON_MESSAGE(kMsgFlicker, &WinTestDialog::OnFlicker)
 ON_MESSAGE(kMsgHide, &WinTestDialog::OnHide)
 END_MESSAGE_MAP()
 
-BOOL WinTestDialog::PreTranslateMessage(MSG* msg) {
-  if (swallowEnter && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN) msg->wParam = 0;
-  return CDialog::PreTranslateMessage(msg);
-}
-
 BOOL WinTestDialog::OnInitDialog() {
-  CDialog::OnInitDialog();
+  ConformanceDialog::OnInitDialog();
   events.push_back(L"init");
   if (onInit) onInit(*this);
   return TRUE;
 }
 
-void WinTestDialog::DoDataExchange(fw::CDataExchange* dx) {
-  fw::DDX_Text(dx, kEditNumber, m_number);
-  fw::DDV_MinMaxInt(dx, m_number, 0, 1000);
-  fw::DDX_Text(dx, kEditHour, m_hour);
-  fw::DDV_MinMaxUInt(dx, m_hour, 0, 24);
-}
-
-void WinTestDialog::OnCancel() {
-  events.push_back(L"cancel");
-  CDialog::OnCancel();
-}
-
-void WinTestDialog::OnTimer(UINT_PTR id) {
-  events.push_back(L"timer" + std::to_wstring(id));
+void WinTestDialog::AfterTimer(UINT_PTR id) {
   if (onTimer) onTimer(*this, id);
   if (id == endTimer && (!endWhen || endWhen())) {
     KillTimer(id);
@@ -72,20 +49,9 @@ void WinTestDialog::OnTimer(UINT_PTR id) {
   }
 }
 
-void WinTestDialog::OnHotKey(UINT id, UINT modifiers, UINT vk) {
-  events.push_back(L"hotkey" + std::to_wstring(id) + L":" + std::to_wstring(modifiers) + L":" +
-                   std::to_wstring(vk));
-}
-
 void WinTestDialog::OnDestroy() {
   events.push_back(L"destroy");
   CDialog::OnDestroy();
-}
-
-LRESULT WinTestDialog::OnCustom(WPARAM w, LPARAM l) {
-  customThread = ::GetCurrentThreadId();
-  events.push_back(L"custom" + std::to_wstring(w) + L":" + std::to_wstring(l));
-  return static_cast<LRESULT>(w + 1);
 }
 
 LRESULT WinTestDialog::OnFlicker(WPARAM, LPARAM) {

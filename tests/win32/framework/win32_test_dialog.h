@@ -1,12 +1,13 @@
 // A dialog template and dialog classes for the win32 window-layer tests: every control
-// kind, Chinese texts, a multi-line label, and handlers that record what reached them.
+// kind, Chinese texts, a multi-line label, on the conformance dialog (tests/conformance)
+// with hooks for the loop tests and handlers that flicker a child surface.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "framework/dialog.h"
+#include "conformance_dialog.h"
 #include "framework/dialog_template.h"
 
 namespace fwtest {
@@ -15,17 +16,10 @@ constexpr UINT kWinDialogId = 950;
 constexpr UINT kWinVisibleDialogId = 951;
 constexpr int kLabel = 40;
 constexpr int kGroup = 41;
-constexpr int kRadioA = 20;
-constexpr int kRadioB = 21;
-constexpr int kCheck = 22;
-constexpr int kEditNumber = 10;
-constexpr int kEditHour = 11;
+using namespace fwconf::ids;
 constexpr int kEditReadOnly = 12;
-constexpr int kButtonGo = 30;
-constexpr int kButtonOther = 31;
 constexpr int kSurfaceId = 30000;
 
-constexpr UINT kMsgCustom = WM_USER + 5;   // records, answers wParam + 1
 constexpr UINT kMsgFlicker = WM_USER + 6;  // hides and shows the surface in one handler
 constexpr UINT kMsgHide = WM_USER + 7;     // hides the surface
 
@@ -90,15 +84,11 @@ class SurfaceWnd : public fw::CWnd {
   DECLARE_MESSAGE_MAP()
 };
 
-class WinTestDialog : public fw::CDialog {
+class WinTestDialog : public fwconf::ConformanceDialog {
  public:
   explicit WinTestDialog(UINT templateId = kWinDialogId, fw::CWnd* parent = nullptr)
-      : CDialog(templateId, parent) {}
+      : ConformanceDialog(templateId, parent) {}
 
-  int m_number = 7;
-  UINT m_hour = 3;
-  std::vector<std::wstring> events;
-  bool swallowEnter = false;
   // Ends the dialog with endResult when timer endTimer fires and endWhen() holds.
   UINT_PTR endTimer = 0;
   int endResult = 0;
@@ -109,20 +99,12 @@ class WinTestDialog : public fw::CDialog {
   fw::CWnd* surface = nullptr;
   BOOL visibleMidway = TRUE;
   bool nativeVisibleMidway = false;
-  DWORD customThread = 0;
 
-  BOOL PreTranslateMessage(MSG* msg) override;
   BOOL OnInitDialog() override;
 
  protected:
-  void DoDataExchange(fw::CDataExchange* dx) override;
-  void OnCancel() override;
-  void OnGo() { events.push_back(L"go"); }
-  void OnOther() { events.push_back(L"other"); }
-  void OnTimer(UINT_PTR id);
-  void OnHotKey(UINT id, UINT modifiers, UINT vk);
+  void AfterTimer(UINT_PTR id) override;
   void OnDestroy();
-  LRESULT OnCustom(WPARAM w, LPARAM l);
   LRESULT OnFlicker(WPARAM, LPARAM);
   LRESULT OnHide(WPARAM, LPARAM);
 

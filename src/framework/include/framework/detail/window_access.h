@@ -31,12 +31,4 @@ struct FileDialogAccess {
   }
 };
 
-namespace detail {
-
-// Backend: the default processing of a message the object did not handle.
-LRESULT DefaultProcessing(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-// Backend: the parent or owner window (null for a top-level window without owner).
-HWND ParentOrOwner(HWND hwnd);
-
-}  // namespace detail
 }  // namespace fw
