@@ -5,7 +5,7 @@
 #include <chrono>
 #include <functional>
 
-#include "framework/types.h"
+#include "base/types.h"
 
 namespace fwconf {
 

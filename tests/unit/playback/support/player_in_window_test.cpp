@@ -34,7 +34,6 @@ class PlayerInWindowTest : public ::testing::Test {
     // Away from the screen's corner: video drawn anywhere but inside our window misses.
     window.emplace(WS_POPUP | WS_VISIBLE, RECT{400, 300, 720, 540});
     ASSERT_NE(window->GetSafeHwnd(), nullptr);
-    window->player = &player;
     ASSERT_TRUE(video.Create(nullptr, L"PlayCtrl", WS_CHILD | WS_VISIBLE, RECT{0, 0, 320, 240},
                              &*window, 30000));
     ASSERT_TRUE(player.Init());

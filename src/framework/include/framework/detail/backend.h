@@ -7,7 +7,7 @@
 // controls for tests live in <backend>/include/framework/<backend>/<backend>_backend.h.
 #pragma once
 
-#include "framework/types.h"
+#include "base/types.h"
 
 namespace fw::detail {
 
