@@ -94,8 +94,6 @@ INT_PTR CDialog::DoModal() {
   gtk_window_set_modal(window, TRUE);
   const bool ownerWasEnabled = owner != nullptr && gtk_widget_get_sensitive(owner->widget);
   if (ownerWasEnabled) gtk_widget_set_sensitive(owner->widget, FALSE);
-  // A modal dialog above a window of ours gets Enter itself rather than the Enter hot key.
-  if (owner != nullptr) gtk::TrackModalWindow(window);
 
   InitDialog(r);
   if (gtk::IsLive(r) && !r->ended) {
@@ -110,7 +108,6 @@ INT_PTR CDialog::DoModal() {
   }
   const INT_PTR result = r->ended ? r->endResult : IDCANCEL;
 
-  if (owner != nullptr) gtk::UntrackModalWindow(window);
   if (ownerWasEnabled && gtk::IsLive(owner)) gtk_widget_set_sensitive(owner->widget, TRUE);
   if (gtk::IsLive(r)) DestroyWindow();
   // The owner becomes the active window again, as when a modal dialog ends on Windows.

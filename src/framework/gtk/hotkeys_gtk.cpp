@@ -33,8 +33,6 @@ struct HotKey {
 };
 
 std::vector<HotKey> g_hotKeys;           // UI thread
-std::vector<GtkWindow*> g_modalWindows;  // UI thread
-bool g_returnReleased = false;           // the Enter grabs are released just now
 bool g_filterInstalled = false;
 
 unsigned int XModifiersOf(UINT modifiers) {
@@ -117,27 +115,6 @@ void InstallFilter() {
   g_filterInstalled = true;
 }
 
-bool ModalWindowHasFocus() {
-  return std::any_of(g_modalWindows.begin(), g_modalWindows.end(),
-                     [](GtkWindow* w) { return gtk_window_has_toplevel_focus(w) != FALSE; });
-}
-
-void UpdateReturnGrab() {
-  const bool release = ModalWindowHasFocus();
-  if (release == g_returnReleased) return;
-  g_returnReleased = release;
-  for (HotKey& hk : g_hotKeys) {
-    if (hk.virtualKey != VK_RETURN) continue;
-    if (release) {
-      UngrabHotKey(hk);
-    } else {
-      GrabHotKey(hk);  // another program may have taken Enter meanwhile: then it stays lost
-    }
-  }
-}
-
-void OnModalFocusChanged(GObject*, GParamSpec*, gpointer) { UpdateReturnGrab(); }
-
 }  // namespace
 
 void ReleaseHotKeysOf(WindowRecord* record) {
@@ -147,20 +124,6 @@ void ReleaseHotKeysOf(WindowRecord* record) {
   std::erase_if(g_hotKeys, [&](const HotKey& hk) { return hk.window == record; });
 }
 
-void TrackModalWindow(GtkWindow* window) {
-  g_modalWindows.push_back(window);
-  g_signal_connect(window, "notify::has-toplevel-focus", G_CALLBACK(&OnModalFocusChanged), nullptr);
-  UpdateReturnGrab();
-}
-
-void UntrackModalWindow(GtkWindow* window) {
-  const auto it = std::find(g_modalWindows.begin(), g_modalWindows.end(), window);
-  if (it == g_modalWindows.end()) return;
-  g_modalWindows.erase(it);
-  g_signal_handlers_disconnect_by_func(window, reinterpret_cast<gpointer>(&OnModalFocusChanged),
-                                       nullptr);
-  UpdateReturnGrab();
-}
 
 }  // namespace fw::gtk
 
@@ -185,7 +148,6 @@ BOOL CWnd::RegisterHotKey(int id, UINT modifiers, UINT virtualKey) {
       hk.keycodes.push_back(keypad);
   }
   if (!gtk::GrabHotKey(hk)) return FALSE;
-  if (virtualKey == VK_RETURN && gtk::g_returnReleased) gtk::UngrabHotKey(hk);
   gtk::g_hotKeys.push_back(hk);
   gtk::InstallFilter();
   return TRUE;

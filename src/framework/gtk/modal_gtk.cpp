@@ -24,7 +24,6 @@ gint RunModalGtkDialog(GtkDialog* dialog, GtkWindow* owner) {
     }
   }
   if (owner != nullptr) g_object_ref(owner);  // the owner may be destroyed meanwhile
-  TrackModalWindow(window);
   gint response = GTK_RESPONSE_NONE;
   // gtk_dialog_run only shows the window; without a window manager nothing would give it
   // the keyboard focus (and presenting a hidden window only shows it).
@@ -34,7 +33,6 @@ gint RunModalGtkDialog(GtkDialog* dialog, GtkWindow* owner) {
     detail::NestedLoopScope nested;
     response = gtk_dialog_run(dialog);
   }
-  UntrackModalWindow(window);
   if (owner != nullptr) {
     if (disabled) gtk_widget_set_sensitive(GTK_WIDGET(owner), TRUE);
     if (gtk_widget_get_visible(GTK_WIDGET(owner))) gtk_window_present(owner);

@@ -126,7 +126,9 @@ struct ModalScript {
   }
 };
 
-TEST_F(HotKeys, EnterReachesOurOwnModalDialogWhileItHasTheFocusAndIsTheHotKeyAgainAfter) {
+// As on Windows, Enter stays the hot key while our own modal dialog has the focus: the
+// presence sensor's Enter must never press the dialog's default button.
+TEST_F(HotKeys, EnterStaysTheHotKeyWhileOurOwnModalDialogHasTheFocus) {
   dlg.ShowWindow(SW_SHOW);
   ASSERT_TRUE(WaitForFocus(dlg.GetSafeHwnd()));
   ASSERT_TRUE(dlg.RegisterHotKey(3, 0, VK_RETURN));
@@ -134,7 +136,7 @@ TEST_F(HotKeys, EnterReachesOurOwnModalDialogWhileItHasTheFocusAndIsTheHotKeyAga
 
   TestDialog modal(kTestDialogId, &dlg);
   bool ownerDisabled = false;
-  bool releasedWhileFocused = false;
+  bool heldWhileFocused = false;
   int stage = 0;
   ModalScript script{[&] {
     const HWND m = modal.GetSafeHwnd();
@@ -142,10 +144,12 @@ TEST_F(HotKeys, EnterReachesOurOwnModalDialogWhileItHasTheFocusAndIsTheHotKeyAga
     GtkWidget* w = fw::gtk::WidgetOf(m);
     if (stage == 0 && gtk_widget_get_mapped(w) && gtk_window_has_toplevel_focus(GTK_WINDOW(w))) {
       ownerDisabled = !gtk_widget_is_sensitive(fw::gtk::WidgetOf(dlg.GetSafeHwnd()));
-      releasedWhileFocused = FreeForOthers(XK_Return, 0);
+      heldWhileFocused = !FreeForOthers(XK_Return, 0);
       modal.SetItemFocus(IDOK);
-      x.Tap(XK_Return);  // presses OK: the dialog ends with IDOK
+      x.Tap(XK_Return);  // the hot key, not the OK button
       stage = 1;
+    } else if (stage == 1 && CountEvents(dlg, L"hotkey3:0:13") > 0) {
+      modal.EndDialog(IDCANCEL);
       return true;
     }
     return false;
@@ -158,26 +162,24 @@ TEST_F(HotKeys, EnterReachesOurOwnModalDialogWhileItHasTheFocusAndIsTheHotKeyAga
         return G_SOURCE_REMOVE;
       },
       &modal);
-  EXPECT_EQ(modal.DoModal(), IDOK);
+  EXPECT_EQ(modal.DoModal(), IDCANCEL) << "ended by the script after the hot key, not by Enter";
   g_source_remove(safety);
   EXPECT_TRUE(ownerDisabled);
-  EXPECT_TRUE(releasedWhileFocused);
-  EXPECT_EQ(CountEvents(dlg, L"hotkey"), 0);
+  EXPECT_TRUE(heldWhileFocused);
+  EXPECT_EQ(CountEvents(dlg, L"hotkey"), 1);
   EXPECT_TRUE(gtk_widget_is_sensitive(fw::gtk::WidgetOf(dlg.GetSafeHwnd())));
-
-  EXPECT_FALSE(FreeForOthers(XK_Return, 0));  // taken back
-  x.Tap(XK_Return);
-  EXPECT_TRUE(WaitForEvent(L"hotkey3:0:13"));
+  EXPECT_FALSE(FreeForOthers(XK_Return, 0));
 }
 
-TEST_F(HotKeys, EnterClosesOurRealMessageBoxWhileTheEnterHotKeyIsRegistered) {
+TEST_F(HotKeys, EnterStaysTheHotKeyOverOurRealMessageBox) {
   UseRealMessageBoxes();
   dlg.ShowWindow(SW_SHOW);
   ASSERT_TRUE(dlg.RegisterHotKey(3, 0, VK_RETURN));
   GtkWidget* box = nullptr;
   bool ownerDisabled = false;
-  bool released = false;
+  bool held = false;
   int okButtonHeight = 0;
+  int stage = 0;
   ModalScript script{[&] {
     GList* windows = gtk_window_list_toplevels();
     for (GList* l = windows; l != nullptr; l = l->next) {
@@ -188,8 +190,13 @@ TEST_F(HotKeys, EnterClosesOurRealMessageBoxWhileTheEnterHotKeyIsRegistered) {
         !gtk_window_has_toplevel_focus(GTK_WINDOW(box))) {
       return false;
     }
+    if (stage == 1) {
+      if (CountEvents(dlg, L"hotkey3:0:13") == 0) return false;
+      gtk_dialog_response(GTK_DIALOG(box), GTK_RESPONSE_OK);  // the operator clicks OK
+      return true;
+    }
     ownerDisabled = !gtk_widget_is_sensitive(fw::gtk::WidgetOf(dlg.GetSafeHwnd()));
-    released = FreeForOthers(XK_Return, 0);
+    held = !FreeForOthers(XK_Return, 0);
     GtkWidget* ok = gtk_dialog_get_widget_for_response(GTK_DIALOG(box), GTK_RESPONSE_OK);
     okButtonHeight = ok != nullptr ? gtk_widget_get_allocated_height(ok) : 0;
     EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(box)), "提示");
@@ -198,17 +205,18 @@ TEST_F(HotKeys, EnterClosesOurRealMessageBoxWhileTheEnterHotKeyIsRegistered) {
     EXPECT_EQ(type, GTK_MESSAGE_WARNING);
     EXPECT_EQ(gtk_window_get_transient_for(GTK_WINDOW(box)),
               GTK_WINDOW(fw::gtk::WidgetOf(dlg.GetSafeHwnd())));
-    x.Tap(XK_Return);
-    return true;
+    x.Tap(XK_Return);  // the hot key: the box stays up
+    stage = 1;
+    return false;
   }};
   g_timeout_add(20, &ModalScript::Tick, &script);
   EXPECT_EQ(dlg.MessageBox(L"至少得在第一行添加待机视频", L"提示", MB_OK | MB_ICONEXCLAMATION),
             IDOK);
   EXPECT_TRUE(ownerDisabled);
-  EXPECT_TRUE(released);
+  EXPECT_TRUE(held);
   // The compact style of our dialogs does not reach message boxes.
   EXPECT_GT(okButtonHeight, 26);
-  EXPECT_EQ(CountEvents(dlg, L"hotkey"), 0);
+  EXPECT_EQ(CountEvents(dlg, L"hotkey"), 1);
   EXPECT_FALSE(FreeForOthers(XK_Return, 0));
 }
 
