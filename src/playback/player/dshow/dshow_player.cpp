@@ -7,8 +7,8 @@
 // graph's completion becomes PN_END_OF_MEDIA and its failure PN_PLAY_FAILED, other graphs'
 // events never make a notice.
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -136,6 +136,7 @@ class DShowPlayer final : public PlayerBackend {
   // built now.
   bool Load(bool play) {
     if (m_path.empty() || !Init()) return Fail();
+    DropChangedGraphs(m_path);
     ClipGraph* next = m_pool.Find(m_path, m_current);
     // Opened again with nothing prepared: the same graph plays once more.
     if (!next && m_current && m_current->path == m_path && !m_current->failed) next = m_current;
@@ -156,6 +157,7 @@ class DShowPlayer final : public PlayerBackend {
     m_pool.Touch(next);
     next->graph.SetVolume(ToDirectShowVolume(audio().audible()));
     if (next->surface.ShowOnTop()) next->graph.FitVideo();
+    next->graph.DrawHeldPicture();
     if (play) next->graph.Run();
     if (previous && previous != next) previous->graph.SetVolume(kSilent);
     m_current = next;
@@ -167,9 +169,11 @@ class DShowPlayer final : public PlayerBackend {
   // A graph of the file, paused on its first picture, silent, its window hidden; null when
   // the file is not a local file or cannot be rendered.
   ClipGraph* Build(const std::wstring& path) {
-    if (!IsLocalFile(path.c_str())) return nullptr;
+    const std::optional<FileStamp> stamp = LocalFileStamp(path.c_str());
+    if (!stamp) return nullptr;
     auto clip = std::make_unique<ClipGraph>();
     clip->path = path;
+    clip->stamp = *stamp;
     HWND owner = nullptr;
     if (const auto video = reinterpret_cast<HWND>(fw::GetNativeWindowId(m_video))) {
       if (!clip->surface.Create(video)) return nullptr;
@@ -181,8 +185,17 @@ class DShowPlayer final : public PlayerBackend {
     }
     clip->graph.SetVolume(kSilent);
     clip->graph.Rewind();
-    PlaceCued(*clip);
+    clip->surface.Hide();
     return m_pool.Add(std::move(clip));
+  }
+
+  // A kept graph plays what its file held when it was built: once the file is replaced,
+  // changed or deleted, the graph is not used again.
+  void DropChangedGraphs(const std::wstring& path) {
+    const std::optional<FileStamp> stamp = LocalFileStamp(path.c_str());
+    for (const auto& clip : m_pool.graphs()) {
+      if (clip->path == path && clip->stamp != stamp) clip->failed = true;
+    }
   }
 
   // The open file cannot be played: whatever played is stopped and hidden, and the
@@ -211,11 +224,12 @@ class DShowPlayer final : public PlayerBackend {
     m_pool.Trim(m_current);
     for (const std::wstring& path : m_wanted) {
       if (Contains(m_failedCues, path)) continue;
+      DropChangedGraphs(path);
       ClipGraph* clip = m_pool.Find(path, m_current);
       if (clip && clip->graph.AtStart()) continue;
       if (clip) {
         clip->graph.Rewind();
-        PlaceCued(*clip);
+        clip->surface.Hide();
       } else if (!(clip = Build(path))) {
         m_failedCues.push_back(path);
       }
@@ -256,14 +270,6 @@ class DShowPlayer final : public PlayerBackend {
     m_status = {Phase::kError, false};
     UpdateFrameTimer();
     fw::PostMessageTo(m_notify, WM_PLAYER_NOTIFY, PN_PLAY_FAILED, CurrentClip());
-  }
-
-  static void PlaceCued(ClipGraph& clip) {
-    if (std::getenv("ORV_CUE_BELOW")) {
-      clip.surface.ShowBelow();
-    } else {
-      clip.surface.Hide();
-    }
   }
 
   void UpdateFrameTimer() {

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdlib>
 #include <vector>
 
 namespace playback::detail {
@@ -85,6 +87,7 @@ bool FilterGraph::Open(const wchar_t* path, HWND videoOwner, HWND eventWindow, U
   m_seeking = m_graph.As<IMediaSeeking>(IID_IMediaSeeking);
   m_audio = m_graph.As<IBasicAudio>(IID_IBasicAudio);
   m_video = m_graph.As<IVideoWindow>(IID_IVideoWindow);
+  m_basicVideo = m_graph.As<IBasicVideo>(IID_IBasicVideo);
   if (!m_control || !m_events) return false;
   // The clock is chosen now, so Run can start from its present time.
   if (auto manager = m_graph.As<IFilterGraph>(IID_IFilterGraph)) manager->SetDefaultSyncSource();
@@ -114,6 +117,42 @@ void FilterGraph::FitVideo() {
   RECT client{};
   GetClientRect(m_owner, &client);
   m_video->SetWindowPosition(0, 0, client.right - client.left, client.bottom - client.top);
+}
+
+bool FilterGraph::DrawHeldPicture() {
+  if (!m_basicVideo || !m_owner || m_state != State_Paused) return false;
+  // The renderer's own window fills the clip's window.
+  const HWND target = GetWindow(m_owner, GW_CHILD);
+  // Wine's renderer does not tell the size needed: room for the largest picture format.
+  long width = 0;
+  long height = 0;
+  if (!target || FAILED(m_basicVideo->GetVideoSize(&width, &height)) || width <= 0 ||
+      height <= 0) {
+    return false;
+  }
+  long size = static_cast<long>(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD)) +
+              width * height * 4;
+  std::vector<long> image((size + sizeof(long) - 1) / sizeof(long));
+  // None while the clip has no picture within its playing range (the renderer was sent
+  // only its end).
+  if (FAILED(m_basicVideo->GetCurrentImage(&size, image.data()))) return false;
+  const auto* info = reinterpret_cast<const BITMAPINFO*>(image.data());
+  const BITMAPINFOHEADER& header = info->bmiHeader;
+  std::size_t table = header.biClrUsed * sizeof(RGBQUAD);
+  if (header.biCompression == BI_BITFIELDS) table = 3 * sizeof(DWORD);
+  if (header.biBitCount <= 8 && header.biClrUsed == 0) {
+    table = (std::size_t{1} << header.biBitCount) * sizeof(RGBQUAD);
+  }
+  const auto* bits = reinterpret_cast<const BYTE*>(image.data()) + header.biSize + table;
+  RECT client{};
+  GetClientRect(target, &client);
+  HDC dc = GetDC(target);
+  if (!dc) return false;
+  SetStretchBltMode(dc, COLORONCOLOR);
+  const int drawn = StretchDIBits(dc, 0, 0, client.right, client.bottom, 0, 0, header.biWidth,
+                                  std::abs(header.biHeight), bits, info, DIB_RGB_COLORS, SRCCOPY);
+  ReleaseDC(target, dc);
+  return drawn > 0;
 }
 
 bool FilterGraph::ClockTime(REFERENCE_TIME* now) const {

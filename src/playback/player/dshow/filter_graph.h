@@ -41,6 +41,12 @@ class FilterGraph {
   void SetVolume(long hundredthsOfDb);
   // Fits the picture to the size of its owner window again.
   void FitVideo();
+  // Draws the picture a paused graph holds into its video window now. Under Wine the
+  // renderer draws a picture only when it receives it, so a clip paused while its window
+  // was hidden or covered shows nothing of it when the window comes up; and an MPEG clip's
+  // first picture is due only ~0.5 s after the start (Wine keeps the container's start
+  // offset). False when there is no picture to draw.
+  bool DrawHeldPicture();
   // The next queued event; false when there is none.
   bool NextEvent(long* code);
   // Drops every queued event.
@@ -64,6 +70,7 @@ class FilterGraph {
   ComPtr<IMediaSeeking> m_seeking;
   ComPtr<IBasicAudio> m_audio;
   ComPtr<IVideoWindow> m_video;
+  ComPtr<IBasicVideo> m_basicVideo;
   HWND m_owner = nullptr;
   FILTER_STATE m_state = State_Stopped;
   bool m_atStart = false;

@@ -4,7 +4,8 @@
 // Why a pool: under Wine 8 every graph released leaves ~7-8 MB and a thread behind for good,
 // so graphs are built once and reused (rewound to their start) rather than rebuilt. The pool
 // keeps at most kMaxGraphs; past that the least recently used graph that is neither playing
-// nor cued is released. A presentation names at most ten clips, so in use it never releases
+// nor cued is released. A graph whose file was since replaced, changed or deleted is released
+// too, and the file opened afresh. A presentation names at most ten clips, so in use it never releases
 // a graph and its memory stays flat. Graphs not cued and not playing are stopped, which
 // keeps them from holding decoders busy.
 #pragma once
@@ -16,18 +17,20 @@
 #include <vector>
 
 #include "filter_graph.h"
+#include "local_file.h"
 #include "video_surface.h"
 
 namespace playback::detail {
 
 struct ClipGraph {
   std::wstring path;
+  FileStamp stamp;  // of the file when the graph was built
   // Declared before the graph, which is detached from it before the window goes.
   VideoSurface surface;
   FilterGraph graph;
   std::uint64_t lastUse = 0;
   bool cued = false;
-  bool failed = false;  // it reported an error: never used again
+  bool failed = false;  // it reported an error or its file changed: never used again
 };
 
 class GraphPool {

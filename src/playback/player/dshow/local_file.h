@@ -4,8 +4,18 @@
 // and network drives are refused before DirectShow sees them.
 #pragma once
 
+#include <optional>
+
 namespace playback::detail {
 
-bool IsLocalFile(const wchar_t* path);
+// Tells a file's content apart from what was there before under the same name.
+struct FileStamp {
+  unsigned long long size = 0;
+  unsigned long long written = 0;  // last write time, FILETIME units
+  bool operator==(const FileStamp&) const = default;
+};
+
+// The stamp of a local file; none when the path names no local file.
+std::optional<FileStamp> LocalFileStamp(const wchar_t* path);
 
 }  // namespace playback::detail
