@@ -1,8 +1,8 @@
 // Clip switching with DirectShow under Wine, as a visitor sees it: the next clip is cued,
 // plays later by OpenFile while the current one runs, and a second thread reads the centre
 // pixel of the full-screen video window from the screen about every millisecond. The UI
-// thread runs the window layer's own message loop (it waits for messages, as the program
-// does), so the pictures reach the screen only as the player's own pumping lets them.
+// thread runs a message loop that waits for messages without a time limit, as the program's
+// does, so the pictures reach the screen only as the player's own pumping lets them.
 // Reports per switch: OpenFile -> the new clip's colour on screen, and how long the screen
 // showed neither clip (black); then memory and threads of the process over the switches.
 //
@@ -18,12 +18,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "filter_graph.h"
-#include "framework/win32/win32_backend.h"
 #include "framework/wnd.h"
 #include "playback/av_player.h"
 #include "support/clip_colour.h"
@@ -101,13 +101,27 @@ class ScreenSampler {
   std::thread m_thread;
 };
 
-// Runs the window layer's loop (waiting for messages) for the given time.
+// The program's message loop: handles what is queued, then waits for the next message with
+// no time limit.
+void RunLoopUntil(const std::function<bool()>& done) {
+  while (!done()) {
+    MSG msg;
+    while (!done() && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    if (done()) return;
+    MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  }
+}
+
+// Runs the loop for the given time.
 void RunLoopFor(int ms) {
   static std::atomic<bool> due;
   due = false;
   const UINT_PTR timer = SetTimer(nullptr, 0, static_cast<UINT>(ms),
                                   [](HWND, UINT, UINT_PTR, DWORD) { due = true; });
-  fw::win32::RunLoopUntil([] { return due.load(); });
+  RunLoopUntil([] { return due.load(); });
   KillTimer(nullptr, timer);
 }
 
@@ -178,9 +192,12 @@ int main(int argc, char** argv) {
     if (cue) {
       player.Cue({clips[next]});
       const auto deadline = Clock::now() + std::chrono::seconds(10);
-      fw::win32::RunLoopUntil([&] {
+      // Readiness comes without a message: look again every few milliseconds.
+      const UINT_PTR poll = SetTimer(nullptr, 0, 5, nullptr);
+      RunLoopUntil([&] {
         return playback::detail::FilterGraph::ReadyAtStartCount() >= 1 || Clock::now() > deadline;
       });
+      KillTimer(nullptr, poll);
     }
     RunLoopFor(dwellMs);
     sampler.Clear();
