@@ -9,9 +9,7 @@
 //   playback_dshow_switch_bench.exe [switches = 30] [ms played between switches = 800]
 //                                   [format = mp4|mpg] [cue = 1|0]
 #include <windows.h>
-#include <psapi.h>
-#include <tlhelp32.h>
-
+// After windows.h, which they need.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -22,6 +20,9 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <psapi.h>
+#include <tlhelp32.h>
 
 #include "filter_graph.h"
 #include "framework/wnd.h"
@@ -119,8 +120,8 @@ void RunLoopUntil(const std::function<bool()>& done) {
 void RunLoopFor(int ms) {
   static std::atomic<bool> due;
   due = false;
-  const UINT_PTR timer = SetTimer(nullptr, 0, static_cast<UINT>(ms),
-                                  [](HWND, UINT, UINT_PTR, DWORD) { due = true; });
+  const UINT_PTR timer =
+      SetTimer(nullptr, 0, static_cast<UINT>(ms), [](HWND, UINT, UINT_PTR, DWORD) { due = true; });
   RunLoopUntil([] { return due.load(); });
   KillTimer(nullptr, timer);
 }
@@ -150,8 +151,8 @@ void PrintProcess(int switches) {
     threads += entry.th32OwnerProcessID == GetCurrentProcessId() ? 1 : 0;
   }
   CloseHandle(snapshot);
-  std::printf("  after %4d switches: RSS %6.1f MB, %3d threads, %2d graphs (%d built)\n",
-              switches, memory.WorkingSetSize / 1048576.0, threads,
+  std::printf("  after %4d switches: RSS %6.1f MB, %3d threads, %2d graphs (%d built)\n", switches,
+              memory.WorkingSetSize / 1048576.0, threads,
               playback::detail::FilterGraph::LiveCount(),
               playback::detail::FilterGraph::BuildCount());
   std::fflush(stdout);
@@ -180,8 +181,8 @@ int main(int argc, char** argv) {
   player.Volume(0);
   ScreenSampler sampler(width / 2, height / 2);
 
-  std::printf("%d switches, %s, %d ms between, cue %s, %dx%d\n", switches, format.c_str(),
-              dwellMs, cue ? "on" : "off", width, height);
+  std::printf("%d switches, %s, %d ms between, cue %s, %dx%d\n", switches, format.c_str(), dwellMs,
+              cue ? "on" : "off", width, height);
   Summary latency;
   Summary black;
   Summary openCall;

@@ -24,9 +24,9 @@ using playback::testing::ClipPath;
 using playback::testing::Looks;
 using namespace std::chrono_literals;
 
-constexpr unsigned long kGreen = 0x008000;   // long.mpg
-constexpr unsigned long kBlue = 0x0000FF;    // short.mp4
-constexpr unsigned long kYellow = 0xFFFF00;  // short.avi
+constexpr unsigned long kGreen = 0x008000;    // long.mpg
+constexpr unsigned long kBlue = 0x0000FF;     // short.mp4
+constexpr unsigned long kYellow = 0xFFFF00;   // short.avi
 constexpr unsigned long kMagenta = 0xFF00FF;  // short.wmv
 
 class DShowCueWindowTest : public ::testing::Test {
@@ -56,13 +56,16 @@ TEST_F(DShowCueWindowTest, ACuedClipsFirstPictureIsUpAtTheSwitch) {
   const struct {
     const wchar_t* clip;
     unsigned long colour;
-  } switches[] = {{L"short.mp4", kBlue}, {L"short.avi", kYellow}, {L"long.mpg", kGreen},
-                  {L"short.wmv", kMagenta},  {L"short.mp4", kBlue}};
+  } switches[] = {{L"short.mp4", kBlue},
+                  {L"short.avi", kYellow},
+                  {L"long.mpg", kGreen},
+                  {L"short.wmv", kMagenta},
+                  {L"short.mp4", kBlue}};
   for (const auto& next : switches) {
     SCOPED_TRACE(testing::Message() << "to colour " << std::hex << next.colour);
     player.Cue({ClipPath(next.clip)});
-    ASSERT_TRUE(playback::testing::RunUntil(
-        [] { return FilterGraph::ReadyAtStartCount() == 1; }, 30s));
+    ASSERT_TRUE(
+        playback::testing::RunUntil([] { return FilterGraph::ReadyAtStartCount() == 1; }, 30s));
     ASSERT_TRUE(player.OpenFile(ClipPath(next.clip).c_str(), 1));
     // Only what is queued now: no waiting for a picture to come.
     playback::testing::RunUntil([] { return false; }, 0ms);

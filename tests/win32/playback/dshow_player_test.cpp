@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/types.h"
 #include "filter_graph.h"
+#include "framework/types.h"
 #include "framework/wnd.h"
 #include "playback/av_player.h"
 #include "support/headless_player_fixture.h"
@@ -180,7 +180,7 @@ TEST_F(DShowFailureTest, AFileThatCannotBePlayedIsOneFailureNoticeAndNoEnd) {
       ClipPath(L"missing.mpg"),
       L"http://127.0.0.1:9/short.mp4",
       L"playback-clips\\short.mp4",  // relative: only full local paths open
-      ClipPath(L""),                   // a folder
+      ClipPath(L""),                 // a folder
       L"",
   };
   for (const std::wstring& path : cases) {

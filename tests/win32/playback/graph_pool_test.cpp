@@ -21,8 +21,8 @@ TEST(GraphPool, BeyondTheLimitTheLeastRecentlyUsedGoButNeverTheOpenOrACuedOne) {
   GraphPool pool;
   ClipGraph* clips[GraphPool::kMaxGraphs + 3];
   for (int n = 0; n < static_cast<int>(std::size(clips)); ++n) clips[n] = AddClip(pool, n);
-  clips[0]->cued = true;   // oldest, but prepared to play next
-  pool.Touch(clips[2]);    // used again: now the newest
+  clips[0]->cued = true;  // oldest, but prepared to play next
+  pool.Touch(clips[2]);   // used again: now the newest
   ClipGraph* open = clips[1];
 
   pool.Trim(open);

@@ -64,7 +64,8 @@ class DShowPlayer final : public PlayerBackend {
       if (!path.empty() && !Contains(m_wanted, path)) m_wanted.push_back(path);
     }
     // A file that could not be prepared is tried again only once it was let go.
-    std::erase_if(m_failedCues, [&](const std::wstring& path) { return !Contains(m_wanted, path); });
+    std::erase_if(m_failedCues,
+                  [&](const std::wstring& path) { return !Contains(m_wanted, path); });
     for (const auto& graph : m_pool.graphs()) graph->cued = false;
     for (const std::wstring& path : m_wanted) {
       if (ClipGraph* graph = m_pool.Find(path, m_current)) graph->cued = true;
@@ -273,8 +274,7 @@ class DShowPlayer final : public PlayerBackend {
   }
 
   void UpdateFrameTimer() {
-    m_eventWindow.SetFrameTimer(m_current && m_status.phase == Phase::kPlaying &&
-                                !m_status.paused);
+    m_eventWindow.SetFrameTimer(m_current && m_status.phase == Phase::kPlaying && !m_status.paused);
   }
 
   HWND m_video = nullptr;

@@ -51,8 +51,9 @@ int FilterGraph::LiveCount() { return static_cast<int>(LiveGraphs().size()); }
 int FilterGraph::BuildCount() { return g_builtGraphs; }
 
 int FilterGraph::ActiveCount() {
-  return static_cast<int>(std::count_if(LiveGraphs().begin(), LiveGraphs().end(),
-                                        [](const FilterGraph* graph) { return !graph->Stopped(); }));
+  return static_cast<int>(
+      std::count_if(LiveGraphs().begin(), LiveGraphs().end(),
+                    [](const FilterGraph* graph) { return !graph->Stopped(); }));
 }
 
 int FilterGraph::ReadyAtStartCount() {
@@ -126,12 +127,11 @@ bool FilterGraph::DrawHeldPicture() {
   // Wine's renderer does not tell the size needed: room for the largest picture format.
   long width = 0;
   long height = 0;
-  if (!target || FAILED(m_basicVideo->GetVideoSize(&width, &height)) || width <= 0 ||
-      height <= 0) {
+  if (!target || FAILED(m_basicVideo->GetVideoSize(&width, &height)) || width <= 0 || height <= 0) {
     return false;
   }
-  long size = static_cast<long>(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD)) +
-              width * height * 4;
+  long size =
+      static_cast<long>(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD)) + width * height * 4;
   std::vector<long> image((size + sizeof(long) - 1) / sizeof(long));
   // None while the clip has no picture within its playing range (the renderer was sent
   // only its end).

@@ -10,8 +10,7 @@ constexpr wchar_t kClassName[] = L"OrvantaPlayerGraphEvents";
 constexpr UINT_PTR kFrameTimerId = 1;
 }  // namespace
 
-GraphEventWindow::GraphEventWindow(std::function<void()> onGraphEvent,
-                                   std::function<void()> onStep)
+GraphEventWindow::GraphEventWindow(std::function<void()> onGraphEvent, std::function<void()> onStep)
     : m_onGraphEvent(std::move(onGraphEvent)), m_onStep(std::move(onStep)) {}
 
 GraphEventWindow::~GraphEventWindow() {

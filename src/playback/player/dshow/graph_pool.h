@@ -5,8 +5,8 @@
 // so graphs are built once and reused (rewound to their start) rather than rebuilt. The pool
 // keeps at most kMaxGraphs; past that the least recently used graph that is neither playing
 // nor cued is released. A graph whose file was since replaced, changed or deleted is released
-// too, and the file opened afresh. A presentation names at most ten clips, so in use it never releases
-// a graph and its memory stays flat. Graphs not cued and not playing are stopped, which
+// too, and the file opened afresh. A presentation names at most ten clips, so in use it never
+// releases a graph and its memory stays flat. Graphs not cued and not playing are stopped, which
 // keeps them from holding decoders busy.
 #pragma once
 

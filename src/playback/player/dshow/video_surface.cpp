@@ -34,8 +34,8 @@ bool VideoSurface::Create(HWND videoWindow) {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   if (!videoWindow || !RegisterSurfaceClass(instance)) return false;
   const SIZE size = ClientSize(videoWindow);
-  m_hwnd = CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0,
-                           0, size.cx, size.cy, videoWindow, nullptr, instance, nullptr);
+  m_hwnd = CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0,
+                           size.cx, size.cy, videoWindow, nullptr, instance, nullptr);
   return m_hwnd != nullptr;
 }
 
@@ -45,13 +45,6 @@ bool VideoSurface::ShowOnTop() {
   const SIZE now = ClientSize(m_hwnd);
   SetWindowPos(m_hwnd, HWND_TOP, 0, 0, wanted.cx, wanted.cy, SWP_SHOWWINDOW | SWP_NOACTIVATE);
   return wanted.cx != now.cx || wanted.cy != now.cy;
-}
-
-void VideoSurface::ShowBelow() {
-  if (m_hwnd) {
-    SetWindowPos(m_hwnd, HWND_BOTTOM, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
-  }
 }
 
 void VideoSurface::Hide() {

@@ -20,8 +20,6 @@ class VideoSurface {
   // Sized to the video window again, then placed above its siblings and shown. True when
   // the size changed (the picture inside must follow).
   bool ShowOnTop();
-  // Placed under every sibling and shown: nothing of it is seen while a sibling covers it.
-  void ShowBelow();
   void Hide();
 
  private:
