@@ -8,6 +8,11 @@
 //
 //   playback_dshow_switch_bench.exe [switches = 30] [ms played between switches = 800]
 //                                   [format = mp4|mpg] [cue = 1|0]
+//
+// Wine 8, Xvfb 1280x720, 720p25 clips, 2 shared cores: cued, OpenFile -> new colour median
+// 30-33 ms (p90 37-51, max 39-66) for MP4 and MPEG-1, 0 switches with black; not cued (the
+// kept graph rewound at the switch) median 134 ms, first open ~500 ms. Over 300 switches
+// RSS 198-201 MB, 14 threads, 2 graphs built.
 #include <windows.h>
 // After windows.h, which they need.
 #include <algorithm>
