@@ -1,10 +1,16 @@
-// DirectShow backend of CAVPlayer (Windows): a new filter graph for every file, drawn by the
-// plain Video Renderer into the video window; graph events reach the UI thread through a
-// message-only window, and the graph's completion becomes WM_PLAYER_NOTIFY.
+// DirectShow backend of CAVPlayer (Windows). Each clip has its own filter graph, drawn by
+// the plain Video Renderer into the clip's own child of the video window, and kept in a
+// pool for reuse (graph_pool.h). Cued clips are prepared one per message-loop turn: built
+// or rewound, paused on their first picture, silent, their window hidden. Opening one only
+// raises its window and runs it; the clip before is silenced at once and stopped on the
+// next turn. Graph events reach the UI thread through a message-only window; the current
+// graph's completion becomes PN_END_OF_MEDIA and its failure PN_PLAY_FAILED, other graphs'
+// events never make a notice.
 #include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <dshow.h>
 
@@ -13,6 +19,8 @@
 #include "framework/messages.h"
 #include "framework/native_window.h"
 #include "graph_event_window.h"
+#include "graph_pool.h"
+#include "local_file.h"
 #include "playback_status.h"
 #include "player_backend.h"
 #include "volume_scale.h"
@@ -20,22 +28,49 @@
 namespace playback::detail {
 namespace {
 
+constexpr long kSilent = -10000;
+
+bool IsFailure(long code) {
+  return code == EC_ERRORABORT || code == EC_ERRORABORTEX || code == EC_USERABORT ||
+         code == EC_STREAM_ERROR_STOPPED;
+}
+
+bool Contains(const std::vector<std::wstring>& paths, const std::wstring& path) {
+  return std::find(paths.begin(), paths.end(), path) != paths.end();
+}
+
 class DShowPlayer final : public PlayerBackend {
  public:
-  DShowPlayer() : m_eventWindow([this] { TakeGraphEvents(); }) {}
+  DShowPlayer() : m_eventWindow([this] { TakeGraphEvents(); }, [this] { PrepareStep(); }) {}
 
   bool Init() override { return m_apartment.Enter() && m_eventWindow.Create(); }
 
-  // Takes effect with the next file: each graph is given its windows when it is built.
+  // Takes effect for the graphs built from now on.
   void SetHWND(HWND video, HWND notify) override {
     m_video = video;
     m_notify = notify;
   }
 
   bool OpenFile(const wchar_t* path, int play) override {
-    if (!path || !*path) return false;
-    m_path = path;
+    m_path = path ? path : L"";
+    // Used now: prepared again only when named again.
+    std::erase(m_wanted, m_path);
     return Load(play != 0);
+  }
+
+  void Cue(const std::vector<std::wstring>& paths) override {
+    m_wanted.clear();
+    for (const std::wstring& path : paths) {
+      if (!path.empty() && !Contains(m_wanted, path)) m_wanted.push_back(path);
+    }
+    // A file that could not be prepared is tried again only once it was let go.
+    std::erase_if(m_failedCues,
+                  [&](const std::wstring& path) { return !Contains(m_wanted, path); });
+    for (const auto& graph : m_pool.graphs()) graph->cued = false;
+    for (const std::wstring& path : m_wanted) {
+      if (ClipGraph* graph = m_pool.Find(path, m_current)) graph->cued = true;
+    }
+    m_eventWindow.PostStep();
   }
 
   void Play() override {
@@ -48,32 +83,37 @@ class DShowPlayer final : public PlayerBackend {
       case Phase::kStopped:
       case Phase::kEnded:
         TakeGraphEvents();
-        m_graph->SeekTo(0.0, true);
+        m_current->graph.SeekTo(0.0, true);
         m_status.phase = Phase::kPlaying;
         break;
       case Phase::kOpening:
       case Phase::kPlaying:
-        m_graph->Run();
+        m_current->graph.Run();
         break;
     }
     m_status.paused = false;
+    UpdateFrameTimer();
   }
 
   void Pause() override {
     if (!m_status.HasFile()) return;
-    m_graph->Pause();
+    m_current->graph.Pause();
     m_status.paused = true;
+    UpdateFrameTimer();
   }
 
   void Stop() override {
     if (!m_status.HasFile()) return;
-    m_graph->Stop();
+    m_current->graph.Stop();
     m_status = {Phase::kStopped, false};
+    UpdateFrameTimer();
   }
 
   PLAY_STATE GetPlayState() const override { return m_status.State(); }
 
-  double GetPosition() const override { return m_status.HasFile() ? m_graph->Position() : 0.0; }
+  double GetPosition() const override {
+    return m_status.HasFile() ? m_current->graph.Position() : 0.0;
+  }
 
  protected:
   void SeekBy(double seconds) override {
@@ -81,51 +121,138 @@ class DShowPlayer final : public PlayerBackend {
     // A completion already queued is the end it was, before the position moves.
     TakeGraphEvents();
     if (m_status.phase == Phase::kEnded && seconds > 0) return;
-    m_graph->SeekTo(m_graph->Position() + seconds, !m_status.paused);
+    FilterGraph& graph = m_current->graph;
+    graph.SeekTo(graph.Position() + seconds, !m_status.paused);
     // Back from the end the file plays on, and its next end is a new one.
     if (m_status.phase == Phase::kEnded) m_status.phase = Phase::kPlaying;
+    UpdateFrameTimer();
   }
 
   void ApplyAudio(const AudioLevel& level) override {
-    if (m_graph) m_graph->SetVolume(ToDirectShowVolume(level.audible()));
+    if (m_current) m_current->graph.SetVolume(ToDirectShowVolume(level.audible()));
   }
 
  private:
-  // Replaces whatever is open with m_path: the old graph is torn down first.
+  // Makes m_path the current clip: its prepared graph when there is one, else its graph is
+  // built now.
   bool Load(bool play) {
-    m_graph.reset();
-    if (!Init()) return Fail();
-    const HWND owner = m_video ? reinterpret_cast<HWND>(fw::GetNativeWindowId(m_video)) : nullptr;
-    m_graph.emplace();
-    if (!m_graph->Open(m_path.c_str(), owner, m_eventWindow.hwnd(),
-                       GraphEventWindow::kGraphEventMessage)) {
-      return Fail();
-    }
-    m_graph->SetVolume(ToDirectShowVolume(audio().audible()));
-    if (play) {
-      m_graph->Run();
-    } else {
-      m_graph->Pause();
-    }
-    m_status = {Phase::kPlaying, !play};
+    if (m_path.empty() || !Init()) return Fail();
+    DropChangedGraphs(m_path);
+    ClipGraph* next = m_pool.Find(m_path, m_current);
+    // Opened again with nothing prepared: the same graph plays once more.
+    if (!next && m_current && m_current->path == m_path && !m_current->failed) next = m_current;
+    if (!next) next = Build(m_path);
+    if (!next) return Fail();
+    if (!next->graph.AtStart()) next->graph.Rewind();
+    MakeCurrent(next, play);
     return true;
   }
 
+  // The new clip's window goes on top and the clip runs; the clip before is silenced now,
+  // and stopped and hidden on the next turn of the loop, under the new picture.
+  void MakeCurrent(ClipGraph* next, bool play) {
+    ClipGraph* previous = m_current;
+    // What the clip before had queued was about it: never a notice of the new one.
+    if (previous) previous->graph.DiscardEvents();
+    next->cued = false;
+    m_pool.Touch(next);
+    next->graph.SetVolume(ToDirectShowVolume(audio().audible()));
+    if (next->surface.ShowOnTop()) next->graph.FitVideo();
+    next->graph.DrawHeldPicture();
+    if (play) next->graph.Run();
+    if (previous && previous != next) previous->graph.SetVolume(kSilent);
+    m_current = next;
+    m_status = {Phase::kPlaying, !play};
+    UpdateFrameTimer();
+    m_eventWindow.PostStep();
+  }
+
+  // A graph of the file, paused on its first picture, silent, its window hidden; null when
+  // the file is not a local file or cannot be rendered.
+  ClipGraph* Build(const std::wstring& path) {
+    const std::optional<FileStamp> stamp = LocalFileStamp(path.c_str());
+    if (!stamp) return nullptr;
+    auto clip = std::make_unique<ClipGraph>();
+    clip->path = path;
+    clip->stamp = *stamp;
+    HWND owner = nullptr;
+    if (const auto video = reinterpret_cast<HWND>(fw::GetNativeWindowId(m_video))) {
+      if (!clip->surface.Create(video)) return nullptr;
+      owner = clip->surface.hwnd();
+    }
+    if (!clip->graph.Open(path.c_str(), owner, m_eventWindow.hwnd(),
+                          GraphEventWindow::kGraphEventMessage)) {
+      return nullptr;
+    }
+    clip->graph.SetVolume(kSilent);
+    clip->graph.Rewind();
+    clip->surface.Hide();
+    return m_pool.Add(std::move(clip));
+  }
+
+  // A kept graph plays what its file held when it was built: once the file is replaced,
+  // changed or deleted, the graph is not used again.
+  void DropChangedGraphs(const std::wstring& path) {
+    const std::optional<FileStamp> stamp = LocalFileStamp(path.c_str());
+    for (const auto& clip : m_pool.graphs()) {
+      if (clip->path == path && clip->stamp != stamp) clip->failed = true;
+    }
+  }
+
+  // The open file cannot be played: whatever played is stopped and hidden, and the
+  // notify window told once.
   bool Fail() {
-    m_graph.reset();
+    if (m_current) {
+      m_current->graph.Stop();
+      m_current->surface.Hide();
+      m_current = nullptr;
+    }
     m_status = {Phase::kError, false};
+    UpdateFrameTimer();
+    fw::PostMessageTo(m_notify, WM_PLAYER_NOTIFY, PN_PLAY_FAILED, CurrentClip());
     return false;
   }
 
-  // UI thread: every event the graph has queued.
+  // One unit of preparation per turn of the loop, so the playing picture never waits long:
+  // graphs no longer wanted are stopped and hidden first (quick), then one cued file is
+  // built or rewound, and another turn is asked for while any is left.
+  void PrepareStep() {
+    for (const auto& clip : m_pool.graphs()) {
+      if (clip.get() == m_current || clip->cued) continue;
+      if (!clip->graph.Stopped()) clip->graph.Stop();
+      clip->surface.Hide();
+    }
+    m_pool.Trim(m_current);
+    for (const std::wstring& path : m_wanted) {
+      if (Contains(m_failedCues, path)) continue;
+      DropChangedGraphs(path);
+      ClipGraph* clip = m_pool.Find(path, m_current);
+      if (clip && clip->graph.AtStart()) continue;
+      if (clip) {
+        clip->graph.Rewind();
+        clip->surface.Hide();
+      } else if (!(clip = Build(path))) {
+        m_failedCues.push_back(path);
+      }
+      if (clip) clip->cued = true;
+      m_eventWindow.PostStep();
+      return;
+    }
+  }
+
+  // UI thread: every event the graphs have queued. Only the current graph's make notices;
+  // a prepared graph that failed is only marked, and its file opens afresh when asked for.
   void TakeGraphEvents() {
-    long code = 0;
-    while (m_graph && m_graph->NextEvent(&code)) {
-      if (code == EC_COMPLETE) {
-        Ended();
-      } else if (code == EC_ERRORABORT || code == EC_USERABORT) {
-        m_graph->Stop();
-        m_status = {Phase::kError, false};
+    for (const auto& clip : m_pool.graphs()) {
+      long code = 0;
+      while (clip->graph.NextEvent(&code)) {
+        if (clip.get() != m_current) {
+          if (IsFailure(code)) clip->failed = true;
+        } else if (code == EC_COMPLETE) {
+          Ended();
+        } else if (IsFailure(code)) {
+          FailedWhilePlaying();
+        }
       }
     }
   }
@@ -133,17 +260,34 @@ class DShowPlayer final : public PlayerBackend {
   void Ended() {
     if (m_status.phase != Phase::kPlaying) return;
     m_status.phase = Phase::kEnded;
+    UpdateFrameTimer();
     fw::PostMessageTo(m_notify, WM_PLAYER_NOTIFY, PN_END_OF_MEDIA, CurrentClip());
+  }
+
+  void FailedWhilePlaying() {
+    if (!m_status.HasFile()) return;
+    m_current->failed = true;
+    m_current->graph.Stop();
+    m_status = {Phase::kError, false};
+    UpdateFrameTimer();
+    fw::PostMessageTo(m_notify, WM_PLAYER_NOTIFY, PN_PLAY_FAILED, CurrentClip());
+  }
+
+  void UpdateFrameTimer() {
+    m_eventWindow.SetFrameTimer(m_current && m_status.phase == Phase::kPlaying && !m_status.paused);
   }
 
   HWND m_video = nullptr;
   HWND m_notify = nullptr;
   std::wstring m_path;
   PlaybackStatus m_status;
-  // Declared in the order of need: COM outlives the event window, which outlives the graph.
+  std::vector<std::wstring> m_wanted;      // the files cued, in the order named
+  std::vector<std::wstring> m_failedCues;  // cued files that could not be prepared
+  // Declared in the order of need: COM outlives the event window, which outlives the graphs.
   ComApartment m_apartment;
   GraphEventWindow m_eventWindow;
-  std::optional<FilterGraph> m_graph;
+  GraphPool m_pool;
+  ClipGraph* m_current = nullptr;  // in m_pool; null when nothing is open
 };
 
 }  // namespace

@@ -1,5 +1,5 @@
-// DirectShow backend: the message-only window that carries filter-graph events to the UI
-// thread.
+// DirectShow backend: the message-only window that carries filter-graph events, preparation
+// steps and frame wake-ups to the UI thread.
 #include "graph_event_window.h"
 
 #include <utility>
@@ -7,10 +7,11 @@
 namespace playback::detail {
 namespace {
 constexpr wchar_t kClassName[] = L"OrvantaPlayerGraphEvents";
+constexpr UINT_PTR kFrameTimerId = 1;
 }  // namespace
 
-GraphEventWindow::GraphEventWindow(std::function<void()> onGraphEvent)
-    : m_onGraphEvent(std::move(onGraphEvent)) {}
+GraphEventWindow::GraphEventWindow(std::function<void()> onGraphEvent, std::function<void()> onStep)
+    : m_onGraphEvent(std::move(onGraphEvent)), m_onStep(std::move(onStep)) {}
 
 GraphEventWindow::~GraphEventWindow() {
   if (m_hwnd) DestroyWindow(m_hwnd);
@@ -34,14 +35,39 @@ bool GraphEventWindow::Create() {
   return true;
 }
 
+void GraphEventWindow::PostStep() {
+  if (!m_hwnd || m_stepPosted) return;
+  m_stepPosted = PostMessageW(m_hwnd, kStepMessage, 0, 0) != FALSE;
+}
+
+void GraphEventWindow::SetFrameTimer(bool on) {
+  if (!m_hwnd || on == m_timerOn) return;
+  if (on) {
+    m_timerOn = SetTimer(m_hwnd, kFrameTimerId, kFrameTimerMs, nullptr) != 0;
+  } else {
+    KillTimer(m_hwnd, kFrameTimerId);
+    m_timerOn = false;
+  }
+}
+
 LRESULT CALLBACK GraphEventWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam,
                                               LPARAM lParam) {
-  if (message == kGraphEventMessage) {
-    auto* self = reinterpret_cast<GraphEventWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (self) self->m_onGraphEvent();
-    return 0;
+  auto* self = reinterpret_cast<GraphEventWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (!self) return DefWindowProcW(hwnd, message, wParam, lParam);
+  switch (message) {
+    case kGraphEventMessage:
+      self->m_onGraphEvent();
+      return 0;
+    case kStepMessage:
+      self->m_stepPosted = false;
+      self->m_onStep();
+      return 0;
+    case WM_TIMER:
+      // Nothing to do: the wake-up itself lets the loop hand the pictures on.
+      return 0;
+    default:
+      return DefWindowProcW(hwnd, message, wParam, lParam);
   }
-  return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
 }  // namespace playback::detail

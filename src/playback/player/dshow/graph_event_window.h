@@ -1,5 +1,8 @@
-// A hidden message-only window of the UI thread that the filter graph signals when it has
-// queued events; the handler given then drains them on the UI thread.
+// A hidden message-only window of the UI thread: the filter graphs signal it when they have
+// queued events, the player posts itself the next step of preparing its cued clips to it,
+// and while a clip plays it keeps a frame timer whose wake-ups make the UI thread's loop
+// turn often enough for every picture of the plain Video Renderer to reach the screen
+// (under Wine its pictures show only while the owner thread handles messages).
 #pragma once
 
 #include <functional>
@@ -11,8 +14,11 @@ namespace playback::detail {
 class GraphEventWindow {
  public:
   static constexpr UINT kGraphEventMessage = WM_APP + 1;
+  static constexpr UINT kStepMessage = WM_APP + 2;
+  // Below a frame's time at 50 pictures a second.
+  static constexpr UINT kFrameTimerMs = 15;
 
-  explicit GraphEventWindow(std::function<void()> onGraphEvent);
+  GraphEventWindow(std::function<void()> onGraphEvent, std::function<void()> onStep);
   ~GraphEventWindow();
   GraphEventWindow(const GraphEventWindow&) = delete;
   GraphEventWindow& operator=(const GraphEventWindow&) = delete;
@@ -20,12 +26,18 @@ class GraphEventWindow {
   // Makes the window on the calling thread (once); false when it cannot be made.
   bool Create();
   HWND hwnd() const { return m_hwnd; }
+  // Asks for one call of onStep from the message loop (several asks before it runs: one).
+  void PostStep();
+  void SetFrameTimer(bool on);
 
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
   std::function<void()> m_onGraphEvent;
+  std::function<void()> m_onStep;
   HWND m_hwnd = nullptr;
+  bool m_stepPosted = false;
+  bool m_timerOn = false;
 };
 
 }  // namespace playback::detail
