@@ -28,4 +28,10 @@ link='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink'
 for face in Tahoma "Microsoft Sans Serif" "MS Shell Dlg" "MS Shell Dlg 2"; do
   reg "$link" /v "$face" /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei'
 done
+# A new prefix's registry reaches the disk when the wineserver saves it, which on a busy machine
+# can come after wineboot returns; the test wrapper looks for it.
+for _ in $(seq 1 240); do
+  [ -f "$WINEPREFIX/system.reg" ] && break
+  sleep 0.5
+done
 echo "wine prefix ready: $WINEPREFIX"
