@@ -71,6 +71,7 @@ class MpvPlayer final : public PlayerBackend {
   }
 
   bool OpenFile(const wchar_t* path, int play) override {
+    m_presenting = true;
     FinishSwitch();
     m_path.clear();  // Play after a failed open tries nothing older
     if (path == nullptr || *path == L'\0') return Fail();
@@ -85,6 +86,10 @@ class MpvPlayer final : public PlayerBackend {
   }
 
   void Cue(const std::vector<std::wstring>& paths) override {
+    // Cores are prepared only once something has played in the video window: before that
+    // its X window is not on screen yet, and cores started into it then broke the X
+    // connection.
+    if (!m_presenting) return;
     std::vector<std::wstring> wanted;
     for (const std::wstring& path : paths) {
       if (wanted.size() == kMaxCores - 1) break;
@@ -355,6 +360,7 @@ class MpvPlayer final : public PlayerBackend {
   Slot* m_leaving = nullptr;                   // the clip replaced by a cued one not yet on screen
   HWND m_notify = nullptr;
   std::uintptr_t m_parent = 0;  // the video window's X window, 0 for none
+  bool m_presenting = false;    // a file was opened: the video window is on screen
   std::string m_path;           // UTF-8, the file opened last
   PlaybackStatus m_status;
   LPARAM m_failedClip = -1;  // the clip PN_PLAY_FAILED was posted for last
