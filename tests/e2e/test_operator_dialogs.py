@@ -16,12 +16,9 @@ def test_browse_puts_the_clip_in_its_slot_and_the_ring_plays_it_after_start(kios
     kiosk.shot(chooser, "open-file-dialog")
     if kiosk.target == "linux":
         kiosk.keys(chooser, "ctrl+l")
-        kiosk.type_text(chooser, "lime.mpg")
-        kiosk.keys(chooser, "Return")
-    else:
-        # Enter is the sensor's hot key system-wide; the button's access key opens.
-        kiosk.type_text(chooser, "lime.mpg")
-        kiosk.keys(chooser, "alt+o")
+    # Enter is the sensor's hot key system-wide on both targets; the button's access key opens.
+    kiosk.type_text(chooser, "lime.mpg")
+    kiosk.keys(chooser, "alt+o")
     kiosk.wait_gone(chooser)
     wait_until(lambda: kiosk.control_has_text(main, MAIN_TITLE, standby_edit(2)), 5, "the file name in slot 2")
     kiosk.shot(main, "slot-two-picked")

@@ -37,8 +37,10 @@ INT_PTR CFileDialog::DoModal() {
   const bool open = m_open != FALSE;
   GtkWidget* dialog = gtk_file_chooser_dialog_new(
       open ? "打开" : "另存为", parent,
-      open ? GTK_FILE_CHOOSER_ACTION_OPEN : GTK_FILE_CHOOSER_ACTION_SAVE, "取消",
-      GTK_RESPONSE_CANCEL, open ? "打开" : "保存", GTK_RESPONSE_ACCEPT, nullptr);
+      // Access keys as on Windows' file dialog (Alt+O opens): Enter is the presence sensor's
+      // hot key while the program runs, so it never reaches the dialog.
+      open ? GTK_FILE_CHOOSER_ACTION_OPEN : GTK_FILE_CHOOSER_ACTION_SAVE, "取消(_C)",
+      GTK_RESPONSE_CANCEL, open ? "打开(_O)" : "保存(_S)", GTK_RESPONSE_ACCEPT, nullptr);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
   FitToScreen(GTK_WINDOW(dialog));
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
