@@ -207,14 +207,23 @@ class Kiosk:
 
     # -- settings --------------------------------------------------------------------------
     def clip_path(self, name):
-        """The clip's path as the program sees it (a Windows path under Wine)."""
+        """The clip's path as the program sees it (a Windows path under Wine). A name that is
+        not one of the made clips names a file of the standby folder, there or not."""
+        if name not in self.clips:
+            return self.program_path(os.path.join(self.app_dir, "待机视频", name))
         src = self.clips[name]
         dst = os.path.join(self.app_dir, "待机视频", os.path.basename(src))
         if not os.path.exists(dst):
             shutil.copy(src, dst)
-        if self.target == "windows":
-            return "Z:" + dst.replace("/", "\\")
-        return dst
+        return self.program_path(dst)
+
+    def program_path(self, path):
+        return "Z:" + path.replace("/", "\\") if self.target == "windows" else path
+
+    def put_file(self, name, data):
+        """A file of the standby folder with these bytes (a clip that is no clip)."""
+        with open(os.path.join(self.app_dir, "待机视频", name), "wb") as f:
+            f.write(data)
 
     def write_config(self, wait=(), play=(), **config):
         lines = ["[WaitList]"]
@@ -482,3 +491,14 @@ class Kiosk:
     def send_udp(self, text):
         with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as s:
             s.sendto(text.encode() if isinstance(text, str) else text, ("127.0.0.1", REMOTE_PORT))
+
+    def query_status(self, timeout=2.0):
+        """The program's answer to "status" as a dict, or None when none comes."""
+        with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as s:
+            s.settimeout(timeout)
+            s.sendto(b"status", ("127.0.0.1", REMOTE_PORT))
+            try:
+                reply = s.recv(2048).decode("utf-8")
+            except socket.timeout:
+                return None
+        return dict(pair.split("=", 1) for pair in reply.split(";"))
