@@ -15,6 +15,7 @@
 #include "playback/av_player.h"
 #include "support/clip_colour.h"
 #include "support/notify_sink.h"
+#include "support/player_window_fixture.h"
 #include "support/test_clips.h"
 #include "support/window_test_support.h"
 
@@ -31,29 +32,10 @@ constexpr unsigned long kGreen = 0x008000;  // long.mpg
 constexpr unsigned long kBlue = 0x0000FF;   // short.mp4
 constexpr unsigned long kRed = 0xFF0000;    // short.mpg
 
-class MpvCueWindowTest : public ::testing::Test {
+class MpvCueWindowTest : public playback::testing::PlayerWindowTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(playback::testing::InitDisplay()) << "needs a display";
-    window.emplace(WS_POPUP | WS_VISIBLE, RECT{400, 300, 720, 540});
-    ASSERT_TRUE(video.Create(nullptr, L"PlayCtrl", WS_CHILD | WS_VISIBLE, RECT{0, 0, 100, 100},
-                             &*window, 30000));
-    ASSERT_TRUE(player.Init());
-    player.SetHWND(video.GetSafeHwnd(), window->GetSafeHwnd());
-    player.Volume(20);
-  }
-  void TearDown() override { player.Stop(); }
-
-  bool RunUntil(const std::function<bool()>& done) {
-    return playback::testing::RunUntil(done, 30s);
-  }
-  bool Shows(unsigned long colour) {
-    return RunUntil([&] { return Looks(CentreColour(video.GetSafeHwnd()), colour); });
-  }
-
-  std::optional<NotifySink> window;
-  fw::CWnd video;
-  CAVPlayer player;
+  // Small at first: the video window grows after SetHWND, as the playback window's does.
+  RECT InitialVideoRect() const override { return RECT{0, 0, 100, 100}; }
 };
 
 TEST_F(MpvCueWindowTest, ACuedClipShowsOnlyOnceOpenedAndFillsTheVideoWindow) {

@@ -13,6 +13,7 @@
 #include "playback/av_player.h"
 #include "support/clip_colour.h"
 #include "support/notify_sink.h"
+#include "support/player_window_fixture.h"
 #include "support/test_clips.h"
 #include "support/window_test_support.h"
 
@@ -29,24 +30,7 @@ constexpr unsigned long kBlue = 0x0000FF;     // short.mp4
 constexpr unsigned long kYellow = 0xFFFF00;   // short.avi
 constexpr unsigned long kMagenta = 0xFF00FF;  // short.wmv
 
-class DShowCueWindowTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(playback::testing::InitDisplay()) << "needs a display";
-    window.emplace(WS_POPUP | WS_VISIBLE, RECT{400, 300, 720, 540});
-    ASSERT_TRUE(video.Create(nullptr, L"PlayCtrl", WS_CHILD | WS_VISIBLE, RECT{0, 0, 320, 240},
-                             &*window, 30000));
-    ASSERT_TRUE(player.Init());
-    player.SetHWND(video.GetSafeHwnd(), window->GetSafeHwnd());
-    player.Volume(20);
-  }
-  void TearDown() override { player.Stop(); }
-
-  unsigned long Centre() { return CentreColour(video.GetSafeHwnd()); }
-
-  std::optional<playback::testing::NotifySink> window;
-  fw::CWnd video;
-  CAVPlayer player;
+class DShowCueWindowTest : public playback::testing::PlayerWindowTest {
 };
 
 TEST_F(DShowCueWindowTest, ACuedClipsFirstPictureIsUpAtTheSwitch) {

@@ -13,6 +13,7 @@
 #include "playback/av_player.h"
 #include "support/clip_colour.h"
 #include "support/notify_sink.h"
+#include "support/player_window_fixture.h"
 #include "support/test_clips.h"
 #include "support/window_test_support.h"
 
@@ -27,32 +28,7 @@ using namespace std::chrono_literals;
 constexpr unsigned long kGreen = 0x008000;  // long.mpg
 constexpr unsigned long kBlue = 0x0000FF;   // short.mp4
 
-class PlayerInWindowTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(playback::testing::InitDisplay()) << "needs a display";
-    // Away from the screen's corner: video drawn anywhere but inside our window misses.
-    window.emplace(WS_POPUP | WS_VISIBLE, RECT{400, 300, 720, 540});
-    ASSERT_NE(window->GetSafeHwnd(), nullptr);
-    ASSERT_TRUE(video.Create(nullptr, L"PlayCtrl", WS_CHILD | WS_VISIBLE, RECT{0, 0, 320, 240},
-                             &*window, 30000));
-    ASSERT_TRUE(player.Init());
-    player.SetHWND(video.GetSafeHwnd(), window->GetSafeHwnd());
-    player.Volume(20);
-  }
-
-  void TearDown() override { player.Stop(); }
-
-  bool RunUntil(const std::function<bool()>& done) {
-    return playback::testing::RunUntil(done, 30s);
-  }
-  bool Shows(unsigned long colour) {
-    return RunUntil([&] { return Looks(CentreColour(video.GetSafeHwnd()), colour); });
-  }
-
-  std::optional<NotifySink> window;  // made in SetUp, once the display is ready
-  fw::CWnd video;
-  CAVPlayer player;
+class PlayerInWindowTest : public playback::testing::PlayerWindowTest {
 };
 
 TEST_F(PlayerInWindowTest, TheClipShowsInTheVideoWindowAndItsEndReachesTheNotifyWindow) {
