@@ -41,6 +41,16 @@ void COrvantaDlg::PlayClip(const std::wstring& path, int slot) {
   m_dlgPlay.OpenAndPlay();
 }
 
+void COrvantaDlg::PlayNextWaitClip() {
+  const std::wstring clip = NextWaitClip();
+  PlayClip(clip, m_nWaitIndex);  // the index ends one past the slot taken: its number
+}
+
+void COrvantaDlg::PlayNextSensorClip() {
+  const std::wstring clip = NextPlayClip();
+  PlayClip(clip, m_nPlayIndex);
+}
+
 void COrvantaDlg::CueNext() {
   int waitIndex = m_nWaitIndex;
   int playIndex = m_nPlayIndex;
@@ -78,8 +88,7 @@ void COrvantaDlg::StartPresentation() {
   if (IsPlaybackVisible()) return;
   m_nWaitIndex = 0;
   m_nPlayIndex = 0;
-  const std::wstring first = NextWaitClip();
-  PlayClip(first, m_nWaitIndex);
+  PlayNextWaitClip();
   fw::ShowCursor(FALSE);
   m_dlgPlay.ShowWindow(SW_SHOW);
   CueNext();
@@ -93,8 +102,7 @@ void COrvantaDlg::TriggerPresence() {
   m_bPresence = 1;
   if (m_bSensorClip == 0) {
     m_bSensorClip = 1;
-    const std::wstring clip = NextPlayClip();
-    PlayClip(clip, m_nPlayIndex);
+    PlayNextSensorClip();
     CueNext();
   }
   SetTimer(TIMER_PRESENCE_HOLD, SecondsToTimerMs(m_nResetComSecond));
@@ -125,19 +133,13 @@ LRESULT COrvantaDlg::OnPlaybackEvent(WPARAM wParam, LPARAM lParam) {
   if (wParam == PBE_CLIP_DONE) {
     m_nCurrentSlot = 0;
     if (m_bPresence == 1) {
-      if (IsPlaybackVisible()) {
-        const std::wstring clip = NextPlayClip();
-        PlayClip(clip, m_nPlayIndex);
-      }
+      if (IsPlaybackVisible()) PlayNextSensorClip();
       m_bSensorClip = 1;
     } else if (m_bSensorClip == 1) {
       StartSensorWait();
       m_bSensorClip = 0;
     } else {
-      if (IsPlaybackVisible()) {
-        const std::wstring clip = NextWaitClip();
-        PlayClip(clip, m_nWaitIndex);
-      }
+      if (IsPlaybackVisible()) PlayNextWaitClip();
       m_bSensorClip = 0;
     }
     CueNext();
@@ -159,10 +161,7 @@ void COrvantaDlg::OnTimer(UINT_PTR id) {
     case TIMER_SENSOR_WAIT:
       m_nPlayIndex = 0;
       StopSensorWait();
-      if (IsPlaybackVisible()) {
-        const std::wstring clip = NextWaitClip();
-        PlayClip(clip, m_nWaitIndex);
-      }
+      if (IsPlaybackVisible()) PlayNextWaitClip();
       m_bPresence = 0;
       m_bSensorClip = 0;
       CueNext();

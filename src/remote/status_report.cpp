@@ -5,40 +5,23 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/utf8.h"
+
 namespace remote {
 namespace {
 
-// UTF-8 of the clip name, escaped so it cannot break the key=value;... framing.
+// UTF-8 of the clip name, escaped so it cannot break the key=value;... framing. Only ASCII
+// bytes need it: no byte of a longer UTF-8 sequence is below 0x80.
 std::string EscapedUtf8(const std::wstring& text) {
   std::string out;
-  auto put = [&out](unsigned c) { out.push_back(static_cast<char>(c)); };
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    unsigned c = static_cast<unsigned>(text[i]);
-    // UTF-16 surrogate pairs (Windows' wchar_t); a lone surrogate becomes U+FFFD.
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<unsigned>(text[++i]) - 0xDC00);
-    } else if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
-      c = 0xFFFD;
-    }
+  for (const char byte : platform::ToUtf8(text)) {
+    const auto c = static_cast<unsigned char>(byte);
     if (c < 0x20 || c == 0x7F || c == ';' || c == '=' || c == '%') {
       char escaped[4];
       std::snprintf(escaped, sizeof escaped, "%%%02X", c);
       out += escaped;
-    } else if (c < 0x80) {
-      put(c);
-    } else if (c < 0x800) {
-      put(0xC0 | (c >> 6));
-      put(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      put(0xE0 | (c >> 12));
-      put(0x80 | ((c >> 6) & 0x3F));
-      put(0x80 | (c & 0x3F));
     } else {
-      put(0xF0 | (c >> 18));
-      put(0x80 | ((c >> 12) & 0x3F));
-      put(0x80 | ((c >> 6) & 0x3F));
-      put(0x80 | (c & 0x3F));
+      out.push_back(byte);
     }
   }
   return out;

@@ -77,7 +77,10 @@ class COrvantaDlg : public fw::CDialog,
  private:
   bool IsPlaybackVisible();
   // Plays the clip of a ring's slot (1..5; the path empty: nothing plays).
-  void PlayClip(const std::wstring& path, int slot = 0);
+  void PlayClip(const std::wstring& path, int slot);
+  // The next clip of the standby or the sensor ring, taken and played.
+  void PlayNextWaitClip();
+  void PlayNextSensorClip();
   void StartSensorWait();
   void StopSensorWait();
 

@@ -28,8 +28,6 @@ class AllowList {
   // True for every sender when the setting names no entry at all. A setting whose entries
   // are all malformed lets nobody through: a typo must not open the kiosk to everyone.
   bool Allows(std::uint32_t address) const;
-  bool AllowsEveryone() const { return !m_restricted; }
-  const std::vector<Ipv4Range>& Ranges() const { return m_ranges; }
 
  private:
   std::vector<Ipv4Range> m_ranges;

@@ -1,7 +1,6 @@
 // CDlgPlay: the full-screen playback window. It owns the player and the video surface,
 // opens the clip the presentation chose, turns Esc and the end of each clip into
-// WM_PLAYBACK_EVENT for its owner, carries out the controller's remote commands, and, as the
-// player's notify window, hands the player's wakeups back to it.
+// WM_PLAYBACK_EVENT for its owner, and carries out the controller's remote commands.
 #pragma once
 
 #include <chrono>
