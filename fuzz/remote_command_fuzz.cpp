@@ -48,6 +48,7 @@ ParsedCommand Reference(const char* bytes, std::size_t size) {
       {"volumnmuteon", RC_MUTE_ON, false},
       {"volumnmuteoff", RC_MUTE_OFF, false},
       {"playmode", RC_PLAY_MODE, true},
+      {"status", RC_STATUS, false},
   };
   for (const auto& known : kWords) {
     if (word != known.word) continue;
@@ -80,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool valued =
       parsed.code == RC_PLAY || parsed.code == RC_VOLUME_SET || parsed.code == RC_PLAY_MODE;
   const bool known =
-      parsed.code == RC_OTHER || (parsed.code >= RC_PLAY_PREV && parsed.code <= RC_PLAY_MODE);
+      parsed.code == RC_OTHER || (parsed.code >= RC_PLAY_PREV && parsed.code <= RC_STATUS);
   if (!known || (!valued && parsed.value != 0)) std::abort();
   if (!(parsed == Reference(exact.get(), size))) std::abort();
   return 0;
