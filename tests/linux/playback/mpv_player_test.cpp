@@ -337,6 +337,24 @@ TEST_F(MpvCueTest, CuesNoLongerNamedAreLetGoAndTheCoresAreReused) {
   EXPECT_TRUE(clipSink.received.empty());
 }
 
+TEST_F(MpvCueTest, AClipNamedWhileEveryCoreIsBusyIsCuedOnceOneIsLetGo) {
+  const int startedBefore = TakeMpvCoreCensus().started;
+  ASSERT_TRUE(Open(L"long.mpg"));
+  ASSERT_TRUE(RunUntilPlaying());
+  player.Cue({ClipPath(L"long.mpg"), ClipPath(L"short.mp4")});
+  // Switched to before its first picture is up: the old clip's core is still in use, so
+  // the clip named again (a ring of one) has no core to go into yet.
+  ASSERT_TRUE(player.OpenFile(ClipPath(L"long.mpg").c_str(), 1));
+  player.Cue({ClipPath(L"long.mpg"), ClipPath(L"short.mp4")});
+  // Well into the new clip its first picture has long been up and the old core let go.
+  ASSERT_TRUE(RunUntil([&] { return player.GetPosition() > 0.3; }));
+  ASSERT_TRUE(RunUntilHolding(3)) << "the core let go took the waiting clip";
+  ASSERT_TRUE(player.OpenFile(ClipPath(L"short.mp4").c_str(), 1));
+  ASSERT_TRUE(RunUntil([&] { return !clipSink.received.empty(); }));
+  EXPECT_EQ(clipSink.received, std::vector<WPARAM>{PN_END_OF_MEDIA});
+  EXPECT_EQ(TakeMpvCoreCensus().started - startedBefore, 2) << "both switches used cued cores";
+}
+
 TEST_F(MpvCueTest, ACueThatCannotBePlayedOpensTheOrdinaryWayAndFails) {
   const std::wstring broken = Write("broken.mp4", "not a video\n");
   const std::wstring missing = (m_dir / "missing.mp4").wstring();

@@ -77,6 +77,7 @@ class MpvPlayer final : public PlayerBackend {
     if (path == nullptr || *path == L'\0') return Fail();
     if (Slot* cued = CuedSlot(path)) {
       SwitchTo(*cued, play != 0);
+      FillCues();
       return true;
     }
     const std::optional<std::string> local = LocalMediaPath(path);
@@ -90,37 +91,16 @@ class MpvPlayer final : public PlayerBackend {
     // its X window is not on screen yet, and cores started into it then broke the X
     // connection.
     if (!m_presenting) return;
-    std::vector<std::wstring> wanted;
+    m_wanted.clear();
     for (const std::wstring& path : paths) {
-      if (wanted.size() == kMaxCores - 1) break;
-      bool named = false;
-      for (const std::wstring& w : wanted) named = named || w == path;
-      if (!named && !path.empty()) wanted.push_back(path);
+      if (m_wanted.size() == kMaxCores - 1) break;
+      if (!path.empty() && !IsWanted(path)) m_wanted.push_back(path);
     }
     // Clips no longer named are let go first: their cores take the new ones.
     for (auto& slot : m_slots) {
-      if (slot->use != Slot::Use::kCued) continue;
-      bool named = false;
-      for (const std::wstring& w : wanted) named = named || w == slot->cueName;
-      if (!named) Release(*slot);
+      if (slot->use == Slot::Use::kCued && !IsWanted(slot->cueName)) Release(*slot);
     }
-    for (const std::wstring& name : wanted) {
-      if (CuedSlot(name.c_str()) != nullptr) continue;
-      // A file that cannot be opened is not cued: opening it fails the ordinary way.
-      const std::optional<std::string> local = LocalMediaPath(name.c_str());
-      if (!local) continue;
-      Slot* slot = FreeSlot();
-      if (slot == nullptr) break;
-      slot->surface.FitToParent();
-      slot->surface.ShowBeneath();
-      slot->core->SetAudio(audio().volume(), true);
-      if (!slot->core->Load(*local, true)) continue;
-      slot->use = Slot::Use::kCued;
-      slot->cueName = name;
-      slot->path = *local;
-      slot->loaded = false;
-      slot->pictureUp = false;
-    }
+    FillCues();
   }
 
   void Play() override {
@@ -156,6 +136,7 @@ class MpvPlayer final : public PlayerBackend {
     // The core keeps its video output, black, for the next file.
     if (m_current != nullptr) m_current->core->Unload();
     m_status = {Phase::kStopped, false};
+    FillCues();
   }
 
   PLAY_STATE GetPlayState() const override { return m_status.State(); }
@@ -214,7 +195,48 @@ class MpvPlayer final : public PlayerBackend {
     return nullptr;
   }
 
+  bool IsWanted(const std::wstring& path) const {
+    for (const std::wstring& w : m_wanted) {
+      if (w == path) return true;
+    }
+    return false;
+  }
+
+  // Each named clip not held yet goes into a free core. A name waits while every core is
+  // in use (a switch whose new picture is not up keeps the old core) and is filled when
+  // one is let go.
+  void FillCues() {
+    for (const std::wstring& name : m_wanted) {
+      if (CuedSlot(name.c_str()) != nullptr) continue;
+      // A file that cannot be opened is not cued: opening it fails the ordinary way.
+      const std::optional<std::string> local = LocalMediaPath(name.c_str());
+      if (!local) continue;
+      Slot* slot = FreeSlot();
+      if (slot == nullptr) return;
+      slot->surface.FitToParent();
+      slot->surface.ShowBeneath();
+      slot->core->SetAudio(audio().volume(), true);
+      if (!slot->core->Load(*local, true)) continue;
+      slot->use = Slot::Use::kCued;
+      slot->cueName = name;
+      slot->path = *local;
+      slot->loaded = false;
+      slot->pictureUp = false;
+    }
+  }
+
+  // A name given up: it became the current clip, or its file failed in its core.
+  void Unwant(const std::wstring& path) {
+    for (auto it = m_wanted.begin(); it != m_wanted.end(); ++it) {
+      if (*it == path) {
+        m_wanted.erase(it);
+        return;
+      }
+    }
+  }
+
   void Release(Slot& slot) {
+    m_coreLetGo = true;
     slot.core->Unload();
     slot.surface.Hide();
     slot.use = Slot::Use::kFree;
@@ -239,6 +261,7 @@ class MpvPlayer final : public PlayerBackend {
       m_leaving->core->SetAudio(audio().volume(), true);
     }
     next.use = Slot::Use::kCurrent;
+    Unwant(next.cueName);
     next.cueName.clear();
     m_current = &next;
     m_path = next.path;
@@ -302,6 +325,9 @@ class MpvPlayer final : public PlayerBackend {
       });
     }
     if (checkEnd) CheckEnd();
+    // After the loop over the cores, which a core started here would upset.
+    if (m_coreLetGo) FillCues();
+    m_coreLetGo = false;
   }
 
   // Returns whether the clip may now be at its end.
@@ -334,7 +360,10 @@ class MpvPlayer final : public PlayerBackend {
   void OnCuedEvent(Slot& slot, MpvCore::Event event) {
     if (event == MpvCore::Event::kLoaded) slot.loaded = true;
     if (event == MpvCore::Event::kPictureUp) slot.pictureUp = true;
-    if (event == MpvCore::Event::kFailed) Release(slot);
+    if (event == MpvCore::Event::kFailed) {
+      Unwant(slot.cueName);
+      Release(slot);
+    }
   }
 
   // Whether the current clip is at its end, asked of its core.
@@ -355,6 +384,8 @@ class MpvPlayer final : public PlayerBackend {
 
   XDisplayHandle m_display;  // our X connection for the cores' windows
   MpvEventWindow m_events;
+  std::vector<std::wstring> m_wanted;          // the clips Cue named, not yet current
+  bool m_coreLetGo = false;                    // a core was freed since the last drain
   std::vector<std::unique_ptr<Slot>> m_slots;  // declared last: the cores end first
   Slot* m_current = nullptr;                   // the core of the current clip
   Slot* m_leaving = nullptr;                   // the clip replaced by a cued one not yet on screen
