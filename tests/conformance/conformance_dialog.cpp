@@ -9,6 +9,7 @@ ON_WM_TIMER()
 ON_WM_HOTKEY()
 ON_MESSAGE(kMsgCustom, &ConformanceDialog::OnCustom)
 ON_MESSAGE(kMsgModalStep, &ConformanceDialog::OnModalStep)
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 BOOL ConformanceDialog::PreTranslateMessage(MSG* msg) {
@@ -58,6 +59,14 @@ LRESULT ConformanceDialog::OnModalStep(WPARAM, LPARAM) {
 void ConformanceDialog::OnCancel() {
   events.push_back(L"cancel");
   CDialog::OnCancel();
+}
+
+void ConformanceDialog::OnDestroy() {
+  auto alive = [](const fw::CWnd* w) { return w != nullptr && w->GetSafeHwnd() != nullptr; };
+  if (watchedChild != nullptr || watchedPopup != nullptr)
+    events.push_back(std::wstring(L"destroy child:") + (alive(watchedChild) ? L"1" : L"0") +
+                     L" popup:" + (alive(watchedPopup) ? L"1" : L"0"));
+  CDialog::OnDestroy();
 }
 
 }  // namespace fwconf

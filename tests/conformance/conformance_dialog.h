@@ -65,6 +65,10 @@ class ConformanceDialog : public fw::CDialog {
   std::vector<std::thread::id> handlerThreads;  // the thread of each kMsgCustom handler
   bool swallowEnter = false;      // Enter becomes key 0 before the dialog keyboard sees it
   bool filterDialogKeys = false;  // Enter, Esc and Space become key 0, as the main dialog does
+  // Looked at when the dialog's WM_DESTROY comes, when set (recorded as
+  // "destroy child:1 popup:0").
+  fw::CWnd* watchedChild = nullptr;
+  fw::CWnd* watchedPopup = nullptr;
   // Runs inside DoModal's loop once the dialog is initialised (posted by OnInitDialog).
   std::function<void(ConformanceDialog&)> modalStep;
 
@@ -82,6 +86,7 @@ class ConformanceDialog : public fw::CDialog {
   LRESULT OnCustom(WPARAM w, LPARAM l);
   LRESULT OnModalStep(WPARAM, LPARAM);
   void OnCancel() override;
+  void OnDestroy();
 
   DECLARE_MESSAGE_MAP()
 };

@@ -231,6 +231,22 @@ TEST_F(Conformance, PostedMessagesRunInOrderAndNotAfterTheWindowWent) {
   EXPECT_EQ(fw::SendMessageTo(gone, kMsgCustom, 3, 0), 0);
 }
 
+TEST_F(Conformance, AWindowsDestroyComesAfterItsPopupsWentAndBeforeItsChildrenGo) {
+  ConformanceDialog dlg;
+  ASSERT_NO_FATAL_FAILURE(Open(dlg));
+  fw::CWnd child;
+  ASSERT_TRUE(
+      child.Create(nullptr, L"child", WS_CHILD | WS_VISIBLE, RECT{0, 0, 10, 10}, &dlg, 300));
+  ConformanceDialog popup(kDialogId, &dlg);
+  ASSERT_TRUE(popup.Create(kDialogId, &dlg));
+  dlg.watchedChild = &child;
+  dlg.watchedPopup = &popup;
+  dlg.DestroyWindow();
+  EXPECT_EQ(dlg.events, std::vector<std::wstring>{L"destroy child:1 popup:0"});
+  EXPECT_EQ(child.GetSafeHwnd(), nullptr);
+  EXPECT_EQ(popup.GetSafeHwnd(), nullptr);
+}
+
 TEST_F(Conformance, CrossThreadSendRunsOnTheUiThreadAndWaitsForTheResult) {
   ConformanceDialog dlg;
   ASSERT_NO_FATAL_FAILURE(Open(dlg));

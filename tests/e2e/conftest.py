@@ -73,8 +73,20 @@ def clips(request):
     return make_clips(request.config.getoption("clip_cache"))
 
 
+@pytest.hookimpl(hookwrapper=True)
+def pytest_runtest_makereport(item, call):
+    outcome = yield
+    report = outcome.get_result()
+    if report.when == "call" and report.failed:
+        item.scenario_failed = True
+
+
 @pytest.fixture
 def kiosk(target, ship_dir, work_dir, clips, request):
     k = Kiosk(target, ship_dir, work_dir, clips, request.config.getoption("artifacts"))
     yield k
+    k.stop()
+    if getattr(request.node, "scenario_failed", False):
+        # What the program printed and logged goes with the failure: its copy is removed next.
+        k.keep_logs(request.node.name)
     k.cleanup()

@@ -6,6 +6,7 @@ playback window tells which clip is on screen. Keys and clicks are sent with xdo
 commands as real UDP datagrams on loopback. Every wait polls observable state with a timeout.
 """
 
+import glob
 import os
 import shutil
 import socket
@@ -334,6 +335,18 @@ class Kiosk:
             self.process.kill()
             self.process.wait(timeout=10)
         self.process = None
+
+    def keep_logs(self, scenario):
+        """Copies the program's output and event log into the artifacts folder and prints their ends."""
+        logs = sorted(glob.glob(os.path.join(self.root, "program-*.log")))
+        logs += glob.glob(os.path.join(self.app_dir, "Bin", "orvanta.log*"))
+        for path in logs:
+            if self.artifacts:
+                os.makedirs(self.artifacts, exist_ok=True)
+                shutil.copy(path, os.path.join(self.artifacts, "%s-%s" % (scenario, os.path.basename(path))))
+            with open(path, "rb") as f:
+                tail = f.read()[-4000:].decode(errors="replace")
+            print("---- %s (end) ----\n%s" % (os.path.basename(path), tail))
 
     def cleanup(self):
         self.stop()

@@ -47,9 +47,11 @@ def end_program(k, main):
     """The operator closes the main dialog; the program writes its settings and ends."""
     close_box(k, main)
     try:
-        k.process.wait(timeout=20)
+        code = k.process.wait(timeout=20)
     except subprocess.TimeoutExpired:
         raise E2EError("the program did not end when its dialog was closed")
+    if code != 0:
+        raise E2EError("the program ended with code %d when its dialog was closed" % code)
 
 
 def open_settings(k, main):

@@ -48,14 +48,24 @@ void CreateChild(WindowRecord* r, WindowRecord* parent, const RECT& rect) {
   gtk_fixed_put(GTK_FIXED(parent->fixed), area, rect.left, rect.top);
 }
 
+// The live windows of one kind whose parent or owner is r.
+void DestroyDependants(WindowRecord* r, RecordKind kind) {
+  for (WindowRecord* d : LiveRecords()) {
+    if (d->parent == r && d->kind == kind && d->object != nullptr && IsLive(d)) {
+      d->object->DestroyWindow();
+    }
+  }
+}
+
 void DestroyRecord(WindowRecord* r) {
   if (!IsLive(r)) return;
-  // Owned popups and child windows go first, as on Windows.
-  for (WindowRecord* d : LiveRecords()) {
-    if (d->parent == r && d->object != nullptr && IsLive(d)) d->object->DestroyWindow();
-  }
+  // As on Windows: owned popups go first; the window's own WM_DESTROY comes while its child
+  // windows still exist (a handler may let go of what draws into them), then theirs.
+  DestroyDependants(r, RecordKind::Toplevel);
   if (!IsLive(r)) return;
   DispatchTo(r, WM_DESTROY, 0, 0);
+  if (!IsLive(r)) return;
+  DestroyDependants(r, RecordKind::Child);
   if (!IsLive(r)) return;
   KillTimersOf(r);
   ReleaseHotKeysOf(r);

@@ -61,22 +61,36 @@ LRESULT DispatchTo(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return WindowAccess::Dispatch(w->object, message, wParam, lParam);
 }
 
-void DestroyNullWindow(NullWindow* window) {
+namespace {
+
+// The live windows whose parent (children) or owner (popups) is `window`.
+void DestroyDependants(NullWindow* window, bool children) {
   State& s = GetState();
-  if (FromHwnd(ToHwnd(window)) == nullptr) return;
-  // Owned popups and child windows go first, as on Windows.
   std::vector<NullWindow*> dependants;
   {
     std::lock_guard lock(s.mutex);
     for (NullWindow* w : s.live) {
-      if (w->parent == window && w->object != nullptr) dependants.push_back(w);
+      if (w->parent == window && w->child == children && w->object != nullptr) {
+        dependants.push_back(w);
+      }
     }
   }
   for (NullWindow* d : dependants) {
     if (d->object != nullptr) d->object->DestroyWindow();
   }
+}
+
+}  // namespace
+
+void DestroyNullWindow(NullWindow* window) {
+  State& s = GetState();
+  if (FromHwnd(ToHwnd(window)) == nullptr) return;
+  // As on Windows: owned popups go first; the window's own WM_DESTROY comes while its child
+  // windows still exist, then theirs.
+  DestroyDependants(window, /*children=*/false);
   const HWND hwnd = ToHwnd(window);
   DispatchTo(hwnd, WM_DESTROY, 0, 0);
+  DestroyDependants(window, /*children=*/true);
   {
     std::lock_guard lock(s.mutex);
     std::erase_if(s.timers, [&](const Timer& t) { return t.window == hwnd; });

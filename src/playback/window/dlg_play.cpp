@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "config/profile.h"
-#include "eventlog/event_log.h"
 #include "config/settings_keys.h"
+#include "eventlog/event_log.h"
 #include "framework/app.h"
 #include "framework/messages.h"
 #include "framework/system.h"
@@ -146,6 +146,8 @@ void CDlgPlay::OnDestroy() {
   KillTimer(TIMER_VOLUME_WRITE);
   m_volumeTimer = false;
   KillTimer(TIMER_FAILED_CLIP);
+  // The video child still exists here; the player's own windows in it go first.
+  m_player.Close();
   CDialog::OnDestroy();
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include <gdk/gdk.h>
 #include <gtest/gtest.h>
 
 #include "framework/native_window.h"
@@ -76,6 +77,27 @@ TEST_F(MpvCueWindowTest, ACuedClipShowsOnlyOnceOpenedAndFillsTheVideoWindow) {
   ASSERT_TRUE(player.OpenFile(ClipPath(L"long.mpg").c_str(), 1));
   EXPECT_TRUE(Shows(kGreen)) << std::hex << CentreColour(video.GetSafeHwnd());
   EXPECT_EQ(window->received, std::vector<WPARAM>{PN_END_OF_MEDIA});
+}
+
+TEST_F(MpvCueWindowTest, ClosedBeforeTheVideoWindowGoesAndStartedAgainInAnother) {
+  // At exit the playback window closes the player before its video child is destroyed: a
+  // core whose window vanished under it could end the process.
+  ASSERT_TRUE(player.OpenFile(ClipPath(L"long.mpg").c_str(), 1));
+  player.Cue({ClipPath(L"short.mp4"), ClipPath(L"short.mpg")});
+  ASSERT_TRUE(RunUntil([&] { return TakeMpvCoreCensus().holdingFiles == 3; }));
+  player.Close();
+  EXPECT_EQ(TakeMpvCoreCensus().alive, 0) << "every core ended";
+  ASSERT_TRUE(video.DestroyWindow());
+  gdk_display_sync(gdk_display_get_default());  // gone on the server, not only in GTK
+
+  fw::CWnd other;
+  ASSERT_TRUE(other.Create(nullptr, L"PlayCtrl", WS_CHILD | WS_VISIBLE, RECT{0, 0, 320, 240},
+                           &*window, 30001));
+  player.SetHWND(other.GetSafeHwnd(), window->GetSafeHwnd());
+  ASSERT_TRUE(player.OpenFile(ClipPath(L"short.mpg").c_str(), 1));
+  EXPECT_TRUE(RunUntil([&] { return Looks(CentreColour(other.GetSafeHwnd()), kRed); }));
+  EXPECT_TRUE(RunUntil([&] { return window->EndsOfMedia() == 1; }));
+  player.Close();
 }
 
 }  // namespace

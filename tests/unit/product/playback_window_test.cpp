@@ -355,6 +355,17 @@ TEST_F(PlaybackWindow, StopHidesTheSurfaceAndStopsThePlayerBeforeTheOwnerHears) 
   EXPECT_TRUE(owner->events[0].windowVisible);
 }
 
+TEST_F(PlaybackWindow, ItsPlayerLetsGoOfTheVideoChildBeforeTheChildGoes) {
+  Create("[config]\n");
+  ShowPlaying();
+  Forget();
+  // The owner goes (the program ends): the playback window and its video child go with it.
+  owner->DestroyWindow();
+  EXPECT_EQ(play->GetSafeHwnd(), nullptr);
+  EXPECT_EQ(play->PlayCtrl().GetSafeHwnd(), nullptr);
+  EXPECT_EQ(LastPlayerCall(), "Close");
+}
+
 TEST_F(PlaybackWindow, PlayAndResumeWhileTheWindowIsHiddenLeaveItHidden) {
   for (const WPARAM code : {WPARAM{RC_PLAY}, WPARAM{RC_RESUME}}) {
     SCOPED_TRACE("code " + std::to_string(code));

@@ -18,6 +18,10 @@ void CAVPlayer::SetHWND(HWND video, HWND notify) {
   if (m_backend) m_backend->SetHWND(video, notify);
 }
 
+void CAVPlayer::Close() {
+  if (m_backend) m_backend->Close();
+}
+
 void CAVPlayer::Volume(int volume) {
   if (m_backend) m_backend->Volume(volume);
 }
@@ -75,4 +79,3 @@ PLAY_STATE CAVPlayer::GetPlayState() const {
 }
 
 double CAVPlayer::GetPosition() const { return m_backend ? m_backend->GetPosition() : 0.0; }
-

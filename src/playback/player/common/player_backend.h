@@ -24,6 +24,7 @@ class PlayerBackend {
 
   virtual bool Init() = 0;
   virtual void SetHWND(HWND video, HWND notify) = 0;
+  virtual void Close() = 0;
   virtual bool OpenFile(const wchar_t* path, int play) = 0;
   // A backend that cannot prepare files ahead ignores cues: OpenFile works without them.
   virtual void Cue(const std::vector<std::wstring>& paths) { (void)paths; }

@@ -51,6 +51,18 @@ class DShowPlayer final : public PlayerBackend {
     m_notify = notify;
   }
 
+  void Close() override {
+    // The graphs go while their windows, children of the video window, still exist.
+    m_current = nullptr;
+    m_pool.Clear();
+    m_wanted.clear();
+    m_failedCues.clear();
+    m_status = {};
+    UpdateFrameTimer();
+    m_video = nullptr;
+    m_notify = nullptr;
+  }
+
   bool OpenFile(const wchar_t* path, int play) override {
     m_path = path ? path : L"";
     // Used now: prepared again only when named again.

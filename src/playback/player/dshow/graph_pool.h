@@ -41,6 +41,7 @@ class GraphPool {
   ClipGraph* Find(const std::wstring& path, const ClipGraph* except) const;
   ClipGraph* Add(std::unique_ptr<ClipGraph> graph);
   void Remove(const ClipGraph* graph);
+  void Clear() { m_graphs.clear(); }
   // Marks it the most recently used.
   void Touch(ClipGraph* graph);
   // Releases failed graphs, then the least recently used beyond the limit; never `keep`

@@ -61,13 +61,26 @@ class MpvPlayer final : public PlayerBackend {
       m_leaving = nullptr;
       if (m_status.phase != Phase::kIdle) m_status = {Phase::kStopped, false};
       m_parent = window;
-      if (m_parent != 0 && !m_display) m_display.reset(XOpenDisplay(nullptr));
+      if (m_parent != 0 && !m_display) m_display = OpenSurfaceConnection();
       // The cores' windows follow the video window's size, which the window layer may
       // set later than now.
       if (m_parent != 0 && m_display) WatchSize(m_display.get(), m_parent);
     }
     // The first core starts now, and its video output with it, before any file needs it.
     CurrentSlot();
+  }
+
+  void Close() override {
+    // The cores end and their windows go while the video window is still there: a core
+    // whose window vanished under it can end the process.
+    m_slots.clear();
+    m_current = nullptr;
+    m_leaving = nullptr;
+    m_wanted.clear();
+    m_parent = 0;
+    m_notify = nullptr;
+    m_presenting = false;
+    m_status = {};
   }
 
   bool OpenFile(const wchar_t* path, int play) override {

@@ -3,7 +3,29 @@
 
 #include <utility>
 
+#include <X11/Xlibint.h>
+
 namespace playback::detail {
+namespace {
+
+// Every request on the connection concerns our own windows; one that fails (its window went
+// with the video window) has nothing left to do.
+int DropError(Display*, xError*, XExtCodes*, int* result) {
+  *result = 0;
+  return 1;  // handled: the process's error handler is not called
+}
+
+}  // namespace
+
+XDisplayHandle OpenSurfaceConnection() {
+  XDisplayHandle display(XOpenDisplay(nullptr));
+  if (!display) return display;
+  // A hook of the connection's own, so the process-wide error handler stays as it is.
+  if (XExtCodes* codes = XAddExtension(display.get())) {
+    XESetError(display.get(), codes->extension, &DropError);
+  }
+  return display;
+}
 
 void WatchSize(Display* display, ::Window window) {
   XSelectInput(display, window, StructureNotifyMask);
@@ -62,7 +84,8 @@ XVideoSurface& XVideoSurface::operator=(XVideoSurface&& other) noexcept {
 void XVideoSurface::Release() {
   if (m_window != 0) {
     XDestroyWindow(m_display, m_window);
-    XFlush(m_display);
+    // Waited for: the window is gone when this returns, and a failure is dealt with here.
+    XSync(m_display, False);
   }
   m_window = 0;
 }

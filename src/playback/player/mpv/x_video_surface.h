@@ -1,7 +1,8 @@
 // mpv backend (Linux): plain X windows laid over the video window, one per libmpv core, so
 // that a prepared clip can be put on screen by raising its window: a cued clip's window
 // lies mapped beneath the current one, its first picture drawn and kept by the server. They are
-// made on a connection of the backend's own (GDK ignores X errors of connections it did not open).
+// made on a connection of the backend's own, on which X errors are harmless: a window the
+// server already destroyed (with the video window, at exit) must not end the program.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,11 @@ struct XDisplayClose {
   void operator()(Display* display) const { XCloseDisplay(display); }
 };
 using XDisplayHandle = std::unique_ptr<Display, XDisplayClose>;
+
+// A connection of our own to the default display whose errors are dropped instead of
+// reaching the process's error handler (Xlib's default one ends the process, and libmpv
+// puts that one back when a core's video output closes). Null when there is no display.
+XDisplayHandle OpenSurfaceConnection();
 
 // Asks the server to tell our connection when the window changes size.
 void WatchSize(Display* display, ::Window window);

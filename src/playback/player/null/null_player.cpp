@@ -44,6 +44,13 @@ class NullPlayer final : public detail::PlayerBackend {
     m_notify = notify;
   }
 
+  void Close() override {
+    PlayerLog().emplace_back("Close");
+    m_notify = nullptr;
+    m_cued.clear();
+    m_status = {};
+  }
+
   bool OpenFile(const wchar_t* path, int play) override {
     std::wstring file = path ? path : L"";
     PlayerLog().emplace_back("OpenFile", file, play);

@@ -50,6 +50,10 @@ class CAVPlayer {
   bool Init();
   // Video is drawn filling the first window; end-of-media goes to the second.
   void SetHWND(HWND video, HWND notify);
+  // Lets go of the windows SetHWND named, while they still exist (before the video window is
+  // destroyed): the open file and the cued ones are closed, nothing is drawn or posted any
+  // more. SetHWND starts the player again.
+  void Close();
   // Absolute volume 0..100 (clamped). Volume and mute hold for every later file.
   void Volume(int volume);
   // Replaces whatever is open and starts playing at once (play 0: opens paused on the first
