@@ -16,7 +16,8 @@ export HOME="$WINEPREFIX/home"
 mkdir -p "$HOME"
 printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' > "$HOME/.asoundrc"
 
-wineserver -p
+# Refused (exit 2) when a wineserver already serves the prefix: that one is kept.
+wineserver -p || echo "a wineserver already serves $WINEPREFIX"
 # Wine's background services inherit the first wine call's stdout/stderr: send them away
 # before any test runs, or ctest waits on the pipe.
 timeout -s KILL 180 wineboot -i >/dev/null 2>&1 </dev/null || true
