@@ -61,8 +61,9 @@ void COrvantaDlg::CueNext() {
       next.push_back(path);
     }
   }
-  if (next == m_cued) return;
-  m_cued = next;
+  // Named after every change even when the list is the same: the player takes a clip out of
+  // its cues when it opens it, and in a ring of one clip (or a sensor ring of one) the clip
+  // just opened is also the next one.
   m_dlgPlay.Player().Cue(next);
 }
 

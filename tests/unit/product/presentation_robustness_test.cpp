@@ -59,15 +59,15 @@ TEST_F(PresentationRobustness, TheNextClipsAreCuedInEveryState) {
       {"standby clip ends", [this] { EndClip(); }, L"W3", {L"W1", L"S1"}},
       {"visitor", [this] { Trigger(); }, L"S1", {L"W1", L"S2"}},
       {"sensor clip ends, presence held", [this] { EndClip(); }, L"S2", {L"W1", L"S1"}},
-      {"presence released", [this] { FireTimer(TIMER_PRESENCE_HOLD); }, nullptr,
-       {L"W1", L"S1"}},
+      {"presence released", [this] { FireTimer(TIMER_PRESENCE_HOLD); }, nullptr, {L"W1", L"S1"}},
       {"sensor clip ends: black wait", [this] { EndClip(); }, nullptr, {L"W1", L"S1"}},
       {"wait over", [this] { FireTimer(TIMER_SENSOR_WAIT); }, L"W1", {L"W3", L"S1"}},
       {"visitor", [this] { Trigger(); }, L"S1", {L"W3", L"S2"}},
       {"remote stop", [this] { RemoteCommand(RC_STOP); }, nullptr, {L"W3", L"S1"}},
       {"wait over", [this] { FireTimer(TIMER_SENSOR_WAIT); }, L"W3", {L"W1", L"S1"}},
       {"editor deletes standby slot 1",
-       [this] { fw::null::ClickButton(dlg->GetSafeHwnd(), IDC_WAIT_DELETE1); }, nullptr,
+       [this] { fw::null::ClickButton(dlg->GetSafeHwnd(), IDC_WAIT_DELETE1); },
+       nullptr,
        {L"W3", L"S1"}},
   };
   for (const Step& step : steps) {
@@ -85,14 +85,46 @@ TEST_F(PresentationRobustness, TheNextClipsAreCuedInEveryState) {
   }
 }
 
+// A ring of one clip: the clip just opened from its cue is also the one that comes next, so it
+// is cued again after every switch, in standby and in the sensor ring alike.
+TEST_F(PresentationRobustness, ARingOfOneClipIsCuedAgainAfterEverySwitch) {
+  const std::wstring standby = MakeClip("W1.mp4");
+  const std::wstring sensor = MakeClip("S1.mp4");
+  OpenDialog("[config]\nWaitTime=0\nResetComSecond=3\n[WaitList]\none=" +
+             platform::ToUtf8(standby) + "\n[PlayList]\none=" + platform::ToUtf8(sensor) + "\n");
+  const struct {
+    const char* what;
+    std::function<void()> act;
+  } steps[] = {
+      {"start", [this] { Start(); }},
+      {"standby clip ends", [this] { EndClip(); }},
+      {"visitor", [this] { Trigger(); }},
+      {"sensor clip ends, presence held", [this] { EndClip(); }},
+      {"presence released, clip ends, wait over",
+       [this] {
+         FireTimer(TIMER_PRESENCE_HOLD);
+         EndClip();
+         FireTimer(TIMER_SENSOR_WAIT);
+       }},
+      {"visitor again", [this] { Trigger(); }},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    const std::size_t before = OpenedClips().size();
+    step.act();
+    EXPECT_GT(OpenedClips().size(), before);
+    EXPECT_EQ(Cued(), (Names{L"W1", L"S1"}));
+  }
+}
+
 // One start with the clip share not mounted yet must not erase the playlist: the slot is left
 // out of the ring and its edit stays empty, but the file keeps the path, unless the operator
 // changed that slot.
 TEST_F(PresentationRobustness, ASlotWhoseFileIsMissingAtStartKeepsItsPath) {
   const std::wstring late = MakeClip("late.mp4");
   const std::wstring laterStill = MakeClip("later.mp4");
-  OpenDialog(StandardConfig("", "two=" + platform::ToUtf8(late) + "\nfour=" +
-                                    platform::ToUtf8(laterStill) + "\n"));
+  OpenDialog(StandardConfig(
+      "", "two=" + platform::ToUtf8(late) + "\nfour=" + platform::ToUtf8(laterStill) + "\n"));
   CloseDialog();
   std::filesystem::remove(std::filesystem::path(late));
   std::filesystem::remove(std::filesystem::path(laterStill));

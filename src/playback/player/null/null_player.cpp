@@ -55,6 +55,8 @@ class NullPlayer final : public detail::PlayerBackend {
     std::wstring file = path ? path : L"";
     PlayerLog().emplace_back("OpenFile", file, play);
     if (file.empty()) return false;
+    // As the real players do: a cued file opened is no longer cued until it is named again.
+    std::erase(m_cued, file);
     m_status = {detail::Phase::kPlaying, play == 0};
     m_position = 0.0;
     return true;

@@ -133,7 +133,6 @@ class COrvantaDlg : public fw::CDialog,
   bool m_bSensorWait = false;     // TIMER_SENSOR_WAIT runs: the black pause
   bool m_bTriggered = false;      // a presence key came since the start
   std::chrono::steady_clock::time_point m_lastTrigger{};
-  std::vector<std::wstring> m_cued;  // what the player was last asked to cue
 
   DECLARE_MESSAGE_MAP()
 };

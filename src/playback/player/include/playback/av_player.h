@@ -63,7 +63,8 @@ class CAVPlayer {
   // Names the files that may be opened next (the next standby clip, the clip a visitor would
   // start). Each is prepared ahead, away from the switch: opened, paused on its first picture,
   // silent and hidden, never sending a notice. Files no longer named are let go; an empty list
-  // lets all go. The open file, its sound and its state are not touched.
+  // lets all go. The open file, its sound and its state are not touched. A cued file that is
+  // opened stops being cued: to have it ready once more (a ring of one clip) it is named again.
   void Cue(const std::vector<std::wstring>& paths);
   // The clip that notices are about now; it changes at every OpenFile and Stop.
   LPARAM CurrentClip() const;
