@@ -29,6 +29,8 @@ namespace playback::detail {
 namespace {
 
 constexpr long kSilent = -10000;
+// After a switch, how long preparing other clips waits (the new picture goes first).
+constexpr UINT kSwitchQuietMs = 100;
 
 bool IsFailure(long code) {
   return code == EC_ERRORABORT || code == EC_ERRORABORTEX || code == EC_USERABORT ||
@@ -176,6 +178,7 @@ class DShowPlayer final : public PlayerBackend {
     m_current = next;
     m_status = {Phase::kPlaying, !play};
     UpdateFrameTimer();
+    m_eventWindow.HoldSteps(kSwitchQuietMs);
     m_eventWindow.PostStep();
   }
 

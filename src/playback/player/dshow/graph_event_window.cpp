@@ -8,6 +8,7 @@ namespace playback::detail {
 namespace {
 constexpr wchar_t kClassName[] = L"OrvantaPlayerGraphEvents";
 constexpr UINT_PTR kFrameTimerId = 1;
+constexpr UINT_PTR kHoldTimerId = 2;
 }  // namespace
 
 GraphEventWindow::GraphEventWindow(std::function<void()> onGraphEvent, std::function<void()> onStep)
@@ -36,8 +37,18 @@ bool GraphEventWindow::Create() {
 }
 
 void GraphEventWindow::PostStep() {
+  if (m_holding) {
+    m_stepWaiting = true;
+    return;
+  }
   if (!m_hwnd || m_stepPosted) return;
   m_stepPosted = PostMessageW(m_hwnd, kStepMessage, 0, 0) != FALSE;
+}
+
+void GraphEventWindow::HoldSteps(UINT ms) {
+  if (!m_hwnd) return;
+  // A later hold starts the time again.
+  m_holding = SetTimer(m_hwnd, kHoldTimerId, ms, nullptr) != 0;
 }
 
 void GraphEventWindow::SetFrameTimer(bool on) {
@@ -60,10 +71,19 @@ LRESULT CALLBACK GraphEventWindow::WindowProc(HWND hwnd, UINT message, WPARAM wP
       return 0;
     case kStepMessage:
       self->m_stepPosted = false;
-      self->m_onStep();
+      if (self->m_holding) {
+        self->m_stepWaiting = true;  // posted before the hold began
+      } else {
+        self->m_onStep();
+      }
       return 0;
     case WM_TIMER:
-      // Nothing to do: the wake-up itself lets the loop hand the pictures on.
+      if (wParam == kHoldTimerId) {
+        KillTimer(hwnd, kHoldTimerId);
+        self->m_holding = false;
+        if (std::exchange(self->m_stepWaiting, false)) self->PostStep();
+      }
+      // The frame timer: nothing to do, the wake-up itself lets the loop hand the pictures on.
       return 0;
     default:
       return DefWindowProcW(hwnd, message, wParam, lParam);

@@ -27,7 +27,11 @@ class GraphEventWindow {
   bool Create();
   HWND hwnd() const { return m_hwnd; }
   // Asks for one call of onStep from the message loop (several asks before it runs: one).
+  // While steps are held, the call comes when the hold ends.
   void PostStep();
+  // No step runs for the next `ms` milliseconds: a switch's new picture reaches the screen
+  // before any preparation (a rewind can keep the thread from handing it on for ~30 ms).
+  void HoldSteps(UINT ms);
   void SetFrameTimer(bool on);
 
  private:
@@ -37,6 +41,8 @@ class GraphEventWindow {
   std::function<void()> m_onStep;
   HWND m_hwnd = nullptr;
   bool m_stepPosted = false;
+  bool m_holding = false;      // steps wait for the hold timer
+  bool m_stepWaiting = false;  // a step was asked for during the hold
   bool m_timerOn = false;
 };
 
