@@ -45,7 +45,7 @@ struct Slot {
 
 class MpvPlayer final : public PlayerBackend {
  public:
-  MpvPlayer() : m_events([this] { DrainEvents(); }, [this] { FollowVideoWindow(); }) {}
+  MpvPlayer() : m_events([this] { DrainEvents(); }, [this] { OnTick(); }) {}
   ~MpvPlayer() override { m_slots.clear(); }
 
   bool Init() override { return m_events.Make(); }
@@ -100,10 +100,6 @@ class MpvPlayer final : public PlayerBackend {
   }
 
   void Cue(const std::vector<std::wstring>& paths) override {
-    // Cores are prepared only once something has played in the video window: before that
-    // its X window is not on screen yet, and cores started into it then broke the X
-    // connection.
-    if (!m_presenting) return;
     m_wanted.clear();
     for (const std::wstring& path : paths) {
       if (m_wanted.size() == kMaxCores - 1) break;
@@ -219,6 +215,7 @@ class MpvPlayer final : public PlayerBackend {
   // in use (a switch whose new picture is not up keeps the old core) and is filled when
   // one is let go.
   void FillCues() {
+    if (!CanPrepare()) return;
     for (const std::wstring& name : m_wanted) {
       if (CuedSlot(name.c_str()) != nullptr) continue;
       // A file that cannot be opened is not cued: opening it fails the ordinary way.
@@ -235,6 +232,31 @@ class MpvPlayer final : public PlayerBackend {
       slot->path = *local;
       slot->loaded = false;
       slot->pictureUp = false;
+    }
+  }
+
+  // Cores for cues start only once something has played and the video window is on screen:
+  // cores started into a window not shown yet broke the X connection or left the current
+  // clip's picture black (a presentation started before its dialog is shown). Until then the
+  // names wait, and the tick fills them.
+  bool CanPrepare() {
+    if (!m_presenting) return false;
+    if (m_parent == 0 || !m_display) return true;
+    if (m_current == nullptr || !m_current->pictureUp) return false;
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(m_display.get(), m_parent, &attributes) != 0 &&
+           attributes.map_state == IsViewable;
+  }
+
+  // UI thread, every tick: the cores' windows follow the video window, and names that wait
+  // for a core or for the window to show are filled.
+  void OnTick() {
+    FollowVideoWindow();
+    for (const std::wstring& name : m_wanted) {
+      if (CuedSlot(name.c_str()) == nullptr) {
+        FillCues();
+        return;
+      }
     }
   }
 
