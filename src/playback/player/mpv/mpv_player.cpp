@@ -235,10 +235,10 @@ class MpvPlayer final : public PlayerBackend {
     }
   }
 
-  // Cores for cues start only once something has played and the video window is on screen:
-  // cores started into a window not shown yet broke the X connection or left the current
-  // clip's picture black (a presentation started before its dialog is shown). Until then the
-  // names wait, and the tick fills them.
+  // Cores for cues start only once the current clip has drawn its first picture in a video
+  // window that is on screen: cores started while a clip was being set up in a window not
+  // shown yet (a presentation started before its dialog shows) broke libmpv's X connection.
+  // Until then the names wait, and the tick fills them.
   bool CanPrepare() {
     if (!m_presenting) return false;
     if (m_parent == 0 || !m_display) return true;
