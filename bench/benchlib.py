@@ -7,15 +7,18 @@ The benchmarks drive the real shipping program (tests/e2e's harness) on an X dis
 
 import math
 import os
+import shutil
 import socket
 import statistics
+import subprocess
 import sys
+import tempfile
 import time
 
 BENCH_DIR = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(BENCH_DIR), "tests", "e2e"))
 
-from harness import E2EError, X, classify  # noqa: E402
+from harness import E2EError, X, classify, run, wait_until  # noqa: E402
 
 
 def check_environment(name, target, ship_dir, need_program=True):
@@ -69,6 +72,57 @@ class CentreProbe:
             self._use(self.refind())
             rgb = X.pixel(self.window, self.x, self.y)
         return classify(rgb)
+
+
+class FullWindowMpv:
+    """The mpv command-line player filling the screen without a border (x11 output, no hardware
+    decoding, audio to the null output, no input bindings, scripts or OSD), playing `files` with
+    `options` added; `window` is its full-screen X window, the pointer moved off the centre.
+    Use it in a `with` block: mpv is ended when the block is left."""
+
+    def __init__(self, work, options, files):
+        width, height = X.screen_size()
+        mpv = shutil.which("mpv")
+        if mpv is None:
+            raise E2EError("mpv is not installed")
+        self.folder = tempfile.mkdtemp(prefix="mpv-", dir=work)
+        log = os.path.join(self.folder, "mpv.log")
+        self.process = subprocess.Popen(
+            [mpv, "--no-config", "--vo=x11", "--hwdec=no", "--ao=null", "--fs", "--no-border",
+             "--geometry=%dx%d+0+0" % (width, height), "--no-osc", "--osd-level=0",
+             "--no-input-default-bindings", "--load-scripts=no", "--really-quiet", "--force-window=yes",
+             "--cursor-autohide=always"] + list(options) + list(files),
+            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=open(log, "wb"))
+        try:
+            def window():
+                if self.process.poll() is not None:
+                    raise E2EError("mpv ended at start (see %s)" % log)
+                for w in X.search(None, pid=self.process.pid):
+                    g = X.geometry(w)
+                    if g and g[4] == "IsViewable" and g[:4] == (0, 0, width, height):
+                        return w
+                return None
+            self.window = wait_until(window, 15, "mpv's full-window window")
+            run(["xdotool", "mousemove", "5", "5"], timeout=10)  # the pointer off the centre
+        except BaseException:
+            self.close()
+            raise
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait(timeout=10)
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
 
 
 def percentile(sorted_values, fraction):

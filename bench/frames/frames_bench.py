@@ -27,10 +27,7 @@ Measures and prints only; nothing is asserted.
 
 import argparse
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -192,39 +189,10 @@ def bench_program(target, ship_dir, work, clips, seconds):
 
 
 def bench_mpv(work, clip, seconds):
-    width, height = X.screen_size()
-    mpv = shutil.which("mpv")
-    if mpv is None:
-        raise E2EError("mpv is not installed")
-    folder = tempfile.mkdtemp(prefix="mpv-", dir=work)
-    process = subprocess.Popen(
-        [mpv, "--no-config", "--vo=x11", "--hwdec=no", "--ao=null", "--loop-file=inf", "--fs",
-         "--no-border", "--geometry=%dx%d+0+0" % (width, height), "--no-osc", "--osd-level=0",
-         "--no-input-default-bindings", "--load-scripts=no", "--really-quiet", "--force-window=yes",
-         "--cursor-autohide=always", clip],
-        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=open(os.path.join(folder, "mpv.log"), "wb"))
-    try:
-        def window():
-            if process.poll() is not None:
-                raise E2EError("mpv ended at start (see %s)" % os.path.join(folder, "mpv.log"))
-            for w in X.search(None, pid=process.pid):
-                g = X.geometry(w)
-                if g and g[4] == "IsViewable" and g[:4] == (0, 0, width, height):
-                    return w
-            return None
-        centre = Centre(wait_until(window, 15, "mpv's full-window window"))
-        run(["xdotool", "mousemove", "5", "5"], timeout=10)  # the pointer off the centre
+    with benchlib.FullWindowMpv(work, ["--loop-file=inf"], [clip]) as mpv:
+        centre = Centre(mpv.window)
         wait_until(lambda: centre.number() is not None, 30, "a numbered frame", interval=0.01)
-        return measure(centre, [process.pid], seconds), [process.pid]
-    finally:
-        if process.poll() is None:
-            process.terminate()
-            try:
-                process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait(timeout=10)
-        shutil.rmtree(folder, ignore_errors=True)
+        return measure(centre, [mpv.process.pid], seconds), [mpv.process.pid]
 
 
 def report(name, result, pids):

@@ -30,10 +30,7 @@ Measures and prints only; nothing is asserted.
 import argparse
 import os
 import random
-import shutil
-import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -41,7 +38,7 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import benchlib  # noqa: E402  (puts tests/e2e on the path)
 import xclient  # noqa: E402
 from benchlib import CentreProbe  # noqa: E402
-from harness import E2EError, Kiosk, X, make_clips, run, wait_until  # noqa: E402
+from harness import E2EError, Kiosk, make_clips, wait_until  # noqa: E402
 
 RING = ("red", "lime", "blue")
 SENSOR = "white"
@@ -205,43 +202,14 @@ def bench_program(target, ship_dir, work, clips, transitions, presses, wait_time
 # --- the mpv command-line player ---------------------------------------------------------------
 
 def bench_mpv(work, clips, transitions):
-    width, height = X.screen_size()
-    mpv = shutil.which("mpv")
-    if mpv is None:
-        raise E2EError("mpv is not installed")
-    folder = tempfile.mkdtemp(prefix="mpv-", dir=work)
-    process = subprocess.Popen(
-        [mpv, "--no-config", "--vo=x11", "--hwdec=no", "--ao=null", "--gapless-audio=yes",
-         "--prefetch-playlist=yes", "--loop-playlist=inf", "--fs", "--no-border",
-         "--geometry=%dx%d+0+0" % (width, height), "--no-osc", "--osd-level=0", "--no-input-default-bindings",
-         "--load-scripts=no", "--really-quiet", "--force-window=yes", "--cursor-autohide=always"]
-        + [clips[c] for c in RING],
-        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=open(os.path.join(folder, "mpv.log"), "wb"))
-    try:
-        def window():
-            if process.poll() is not None:
-                raise E2EError("mpv ended at start (see %s)" % os.path.join(folder, "mpv.log"))
-            for w in X.search(None, pid=process.pid):
-                g = X.geometry(w)
-                if g and g[4] == "IsViewable" and g[:4] == (0, 0, width, height):
-                    return w
-            return None
-        probe = CentreProbe(wait_until(window, 15, "mpv's full-window window"))
-        run(["xdotool", "mousemove", "5", "5"], timeout=10)  # the pointer off the centre
+    options = ["--gapless-audio=yes", "--prefetch-playlist=yes", "--loop-playlist=inf"]
+    with benchlib.FullWindowMpv(work, options, [clips[c] for c in RING]) as mpv:
+        probe = CentreProbe(mpv.window)
         wait_until(lambda: probe.colour() in RING, 20, "a ring colour", interval=0.01)
         timeline = Timeline(probe)
         record_ring(timeline, transitions)
         changes, glitches = ring_transitions(timeline)
         return changes, glitches, timeline.poll_period_ms()
-    finally:
-        if process.poll() is None:
-            process.terminate()
-            try:
-                process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait(timeout=10)
-        shutil.rmtree(folder, ignore_errors=True)
 
 
 # --- report ------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 // clip's core lets its file go and waits for the next cue. libmpv's wakeups reach the UI thread as
 // a message to a hidden window of the window layer, where the cores' events are drained; only the
 // current clip's events become WM_PLAYER_NOTIFY.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -205,10 +206,7 @@ class MpvPlayer final : public PlayerBackend {
   }
 
   bool IsWanted(const std::wstring& path) const {
-    for (const std::wstring& w : m_wanted) {
-      if (w == path) return true;
-    }
-    return false;
+    return std::find(m_wanted.begin(), m_wanted.end(), path) != m_wanted.end();
   }
 
   // Each named clip not held yet goes into a free core. A name waits while every core is
@@ -261,14 +259,7 @@ class MpvPlayer final : public PlayerBackend {
   }
 
   // A name given up: it became the current clip, or its file failed in its core.
-  void Unwant(const std::wstring& path) {
-    for (auto it = m_wanted.begin(); it != m_wanted.end(); ++it) {
-      if (*it == path) {
-        m_wanted.erase(it);
-        return;
-      }
-    }
-  }
+  void Unwant(const std::wstring& path) { std::erase(m_wanted, path); }
 
   void Release(Slot& slot) {
     m_coreLetGo = true;
