@@ -108,12 +108,12 @@ TEST_F(NullPlayerTest, StatesFollowTheCallsLikeTheRealPlayers) {
          p.Play();
        },
        PS_PLAYING},
-      {"open, open an empty path",
+      {"open, open an empty path: the clip before goes, as with any file that cannot open",
        [&](CAVPlayer& p) {
          open(p);
          p.OpenFile(L"", 1);
        },
-       PS_PLAYING},
+       PS_ERROR},
   };
   for (const StateCase& c : cases) {
     CAVPlayer player;
@@ -131,7 +131,6 @@ TEST_F(NullPlayerTest, LogsEveryCallWithItsArgumentsInOrder) {
     player.SetHWND(video.GetSafeHwnd(), notify.GetSafeHwnd());
     player.Volume(40);
     EXPECT_TRUE(player.OpenFile(L"/clips/视频 1.mp4", 1));
-    EXPECT_FALSE(player.OpenFile(nullptr, 1));
     player.SeekForward();
     player.SeekBackward();
     player.VolumeIncrease();
@@ -141,6 +140,7 @@ TEST_F(NullPlayerTest, LogsEveryCallWithItsArgumentsInOrder) {
     player.Play();
     EXPECT_EQ(player.GetVolume(), 40);  // queries are not logged
     EXPECT_EQ(player.GetPlayState(), PS_PLAYING);
+    EXPECT_FALSE(player.OpenFile(nullptr, 1));
     player.Stop();
   }
   const std::vector<PlayerCall> expected = {
@@ -148,7 +148,6 @@ TEST_F(NullPlayerTest, LogsEveryCallWithItsArgumentsInOrder) {
       PlayerCall("SetHWND", video.GetSafeHwnd(), notify.GetSafeHwnd()),
       PlayerCall("Volume", 40),
       PlayerCall("OpenFile", L"/clips/视频 1.mp4", 1),
-      PlayerCall("OpenFile", L"", 1),
       PlayerCall("SeekForward"),
       PlayerCall("SeekBackward"),
       PlayerCall("VolumeIncrease"),
@@ -156,6 +155,7 @@ TEST_F(NullPlayerTest, LogsEveryCallWithItsArgumentsInOrder) {
       PlayerCall("SetMute", 1),
       PlayerCall("Pause"),
       PlayerCall("Play"),
+      PlayerCall("OpenFile", L"", 1),
       PlayerCall("Stop"),
       PlayerCall("~CAVPlayer"),
   };
@@ -266,7 +266,7 @@ TEST_F(NullPlayerTest, SeekingMovesThePositionWithinTheOpenFile) {
   CAVPlayer player;
   player.SeekForward();
   EXPECT_EQ(player.GetPosition(), 0.0) << "nothing open";
-  player.OpenFile(L"/clips/a.mpg", 1);
+  player.OpenFile(L"/clips/a-long.mpg", 1);
   player.SeekForward();
   player.SeekForward();
   EXPECT_EQ(player.GetPosition(), 20.0);

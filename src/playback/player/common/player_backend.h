@@ -43,8 +43,8 @@ class PlayerBackend {
 
   // Called by CAVPlayer before OpenFile and Stop: notices posted from then on carry the new
   // clip, those already posted the old one.
-  void BeginClip() { ++m_clip; }
-  LPARAM CurrentClip() const { return m_clip; }
+  virtual void BeginClip() { ++m_clip; }
+  virtual LPARAM CurrentClip() const { return m_clip; }
 
  protected:
   const AudioLevel& audio() const { return m_audio; }

@@ -1,16 +1,17 @@
-// Null backend of CAVPlayer, for unit tests: plays nothing, logs every call for the test to
-// inspect, and follows the same states as the real players. A clip ends only when the test
-// says so (playback::testing::EndCurrentClip).
+// Null backend of CAVPlayer, for unit tests: the player core over the null driver (a
+// simulated media library: no picture, no sound, a clock that moves only when the test says).
+// Every call is logged for the test to inspect; a clip ends when the test ends it or
+// advances the clock past its end.
 #include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "framework/messages.h"
+#include "null_driver.h"
 #include "playback/testing/player_log.h"
-#include "playback_status.h"
 #include "player_backend.h"
+#include "player_core.h"
 
 namespace playback {
 namespace {
@@ -26,9 +27,13 @@ std::vector<NullPlayer*>& LivePlayers() {
   return players;
 }
 
+// The surfaces are reusable and three at most, as with libmpv's cores.
+constexpr std::size_t kNullSurfaces = 3;
+
+// Logs each call, then hands it to the core, which alone decides what happens.
 class NullPlayer final : public detail::PlayerBackend {
  public:
-  NullPlayer() { LivePlayers().push_back(this); }
+  NullPlayer() : m_core(MakeDriver()) { LivePlayers().push_back(this); }
   ~NullPlayer() override {
     PlayerLog().emplace_back("~CAVPlayer");
     std::erase(LivePlayers(), this);
@@ -36,109 +41,116 @@ class NullPlayer final : public detail::PlayerBackend {
 
   bool Init() override {
     PlayerLog().emplace_back("Init");
-    return true;
+    return m_core.Init();
   }
 
   void SetHWND(HWND video, HWND notify) override {
     PlayerLog().emplace_back("SetHWND", video, notify);
-    m_notify = notify;
+    m_core.SetHWND(video, notify);
   }
 
   void Close() override {
     PlayerLog().emplace_back("Close");
-    m_notify = nullptr;
     m_cued.clear();
-    m_status = {};
+    m_core.Close();
   }
 
   bool OpenFile(const wchar_t* path, int play) override {
-    std::wstring file = path ? path : L"";
-    PlayerLog().emplace_back("OpenFile", file, play);
-    if (file.empty()) return false;
+    PlayerLog().emplace_back("OpenFile", std::wstring(path ? path : L""), play);
     // As the real players do: a cued file opened is no longer cued until it is named again.
-    std::erase(m_cued, file);
-    m_status = {detail::Phase::kPlaying, play == 0};
-    m_position = 0.0;
-    return true;
+    std::erase(m_cued, std::wstring(path ? path : L""));
+    return m_core.OpenFile(path, play);
   }
 
   void Cue(const std::vector<std::wstring>& paths) override {
     PlayerLog().emplace_back("Cue", paths);
     m_cued = paths;
+    m_core.Cue(paths);
   }
   const std::vector<std::wstring>& Cued() const { return m_cued; }
 
+  void BeginClip() override { m_core.BeginClip(); }
+  LPARAM CurrentClip() const override { return m_core.CurrentClip(); }
+
   void Play() override {
     PlayerLog().emplace_back("Play");
-    if (m_status.phase == detail::Phase::kIdle) return;
-    if (!m_status.HasFile() || m_status.phase == detail::Phase::kEnded) m_position = 0.0;
-    m_status = {detail::Phase::kPlaying, false};
+    m_core.Play();
   }
 
   void Pause() override {
     PlayerLog().emplace_back("Pause");
-    if (m_status.HasFile()) m_status.paused = true;
+    m_core.Pause();
   }
 
   void Stop() override {
     PlayerLog().emplace_back("Stop");
-    if (m_status.phase != detail::Phase::kIdle) m_status = {detail::Phase::kStopped, false};
+    m_core.Stop();
   }
 
   void SeekForward() override {
     PlayerLog().emplace_back("SeekForward");
-    PlayerBackend::SeekForward();
+    m_core.SeekForward();
   }
 
   void SeekBackward() override {
     PlayerLog().emplace_back("SeekBackward");
-    PlayerBackend::SeekBackward();
+    m_core.SeekBackward();
   }
 
   void Volume(int volume) override {
     PlayerLog().emplace_back("Volume", volume);
     PlayerBackend::Volume(volume);
+    m_core.Volume(volume);
   }
 
   void VolumeIncrease() override {
     PlayerLog().emplace_back("VolumeIncrease");
     PlayerBackend::VolumeIncrease();
+    m_core.VolumeIncrease();
   }
 
   void VolumeReduce() override {
     PlayerLog().emplace_back("VolumeReduce");
     PlayerBackend::VolumeReduce();
+    m_core.VolumeReduce();
   }
 
   void SetMute(int mute) override {
     PlayerLog().emplace_back("SetMute", mute);
     PlayerBackend::SetMute(mute);
+    m_core.SetMute(mute);
   }
 
-  PLAY_STATE GetPlayState() const override { return m_status.State(); }
-  double GetPosition() const override { return m_position; }
+  PLAY_STATE GetPlayState() const override { return m_core.GetPlayState(); }
+  double GetPosition() const override { return m_core.GetPosition(); }
 
-  // A clip ends from opening or playing, as if the test had let it run (a pause is let go).
+  // The clip on screen ends from opening or playing, as if the test had let it run (a
+  // pause is let go).
   bool EndClip() {
-    if (m_status.phase != detail::Phase::kOpening && m_status.phase != detail::Phase::kPlaying) {
-      return false;
-    }
-    m_status = {detail::Phase::kEnded, false};
-    fw::PostMessageTo(m_notify, WM_PLAYER_NOTIFY, PN_END_OF_MEDIA, CurrentClip());
-    return true;
+    const PLAY_STATE state = m_core.GetPlayState();
+    if (state != PS_OPENING && state != PS_PLAYING && state != PS_PAUSED) return false;
+    detail::NullSurface* top = m_driver->Top();
+    if (top == nullptr) return false;
+    top->End();
+    m_driver->DeliverEvents();
+    return m_core.GetPlayState() == PS_ENDED;
   }
+
+  detail::NullDriver& driver() { return *m_driver; }
 
  protected:
-  // With no real file, positions only move by seeking and never go below the start.
-  void SeekBy(double seconds) override {
-    if (m_status.HasFile()) m_position = std::max(0.0, m_position + seconds);
-  }
+  void SeekBy(double) override {}
   void ApplyAudio(const detail::AudioLevel&) override {}
 
  private:
-  HWND m_notify = nullptr;
-  detail::PlaybackStatus m_status;
-  double m_position = 0.0;
+  std::unique_ptr<detail::SurfaceDriver> MakeDriver() {
+    auto driver = std::make_unique<detail::NullDriver>(true, kNullSurfaces);
+    m_driver = driver.get();
+    return driver;
+  }
+
+  detail::NullDriver* m_driver = nullptr;  // owned by the core
+  detail::PlayerCore m_core;
   std::vector<std::wstring> m_cued;
 };
 
@@ -158,6 +170,14 @@ std::vector<PlayerCall>& PlayerLog() {
 void ClearPlayerLog() { PlayerLog().clear(); }
 
 bool EndCurrentClip() { return !LivePlayers().empty() && LivePlayers().back()->EndClip(); }
+
+void AdvanceClips(double seconds) {
+  if (!LivePlayers().empty()) LivePlayers().back()->driver().Advance(seconds);
+}
+
+void MarkUnplayable(const std::wstring& path) {
+  if (!LivePlayers().empty()) LivePlayers().back()->driver().MarkUnplayable(path);
+}
 
 std::vector<std::wstring> CuedFiles() {
   return LivePlayers().empty() ? std::vector<std::wstring>{} : LivePlayers().back()->Cued();

@@ -49,6 +49,13 @@ void ClearPlayerLog();
 // paused file ends too.
 bool EndCurrentClip();
 
+// The simulated clock of the newest null player still alive moves on by the seconds given:
+// its running clips move with it (a clip lasts 2 s, 30 s when its name says "long"), and a
+// clip that reaches its end ends as with EndCurrentClip.
+void AdvanceClips(double seconds);
+// From now on the newest null player still alive cannot open the file (as if missing).
+void MarkUnplayable(const std::wstring& path);
+
 // The files the newest null player still alive was last asked to cue (empty when none).
 std::vector<std::wstring> CuedFiles();
 
