@@ -1,7 +1,7 @@
-// The mpv player headless (no output): opening, the one end-of-media notification per
-// played file, replacing and stopping without one, pausing, seeking, playing again; files
-// that cannot be played; cued clips (prepared silently, used at the switch, let go when no
-// longer named, in cores that are reused).
+// What only the libmpv player has, headless (no output): text files named as videos never
+// lead it to the network, a file deleted while it plays plays on, and its three cores are
+// reused from clip to clip with only the current clip sounding. The contract itself is the
+// conformance suite's.
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -34,112 +34,6 @@ class MpvPlayerTest : public playback::testing::HeadlessPlayerTest {
         [&] { return player.GetPlayState() == PS_PLAYING && player.GetPosition() > 0; });
   }
 };
-
-TEST_F(MpvPlayerTest, EachFormatPlaysToItsEndWithOneNotification) {
-  int ends = 0;
-  for (const wchar_t* clip : {L"short.mpg", L"short.mp4"}) {
-    SCOPED_TRACE(platform::ToUtf8(clip));
-    ASSERT_TRUE(Open(clip));
-    EXPECT_TRUE(player.GetPlayState() == PS_OPENING || player.GetPlayState() == PS_PLAYING);
-    ASSERT_TRUE(RunUntilEnds(++ends));
-    // A second notification for the same end would already count here.
-    EXPECT_EQ(player.GetPlayState(), PS_ENDED);
-    EXPECT_EQ(sink.EndsOfMedia(), ends);
-  }
-  EXPECT_EQ(sink.received, (std::vector<WPARAM>{PN_END_OF_MEDIA, PN_END_OF_MEDIA}));
-  EXPECT_TRUE(video.received.empty());
-}
-
-TEST_F(MpvPlayerTest, TheEndHandlerOpensTheNextClipAndItsEndCountsToo) {
-  const std::vector<const wchar_t*> clips = {L"short.mp4", L"short.mpg", L"short.mp4"};
-  size_t next = 1;
-  sink.onNotify = [&] {
-    if (next < clips.size()) Open(clips[next++]);
-  };
-  ASSERT_TRUE(Open(clips[0]));
-  ASSERT_TRUE(RunUntilEnds(3));
-  EXPECT_EQ(next, clips.size());
-  EXPECT_EQ(player.GetPlayState(), PS_ENDED);
-  EXPECT_EQ(sink.EndsOfMedia(), 3);
-}
-
-TEST_F(MpvPlayerTest, AFileReplacedBeforeItsEndSendsNothing) {
-  ASSERT_TRUE(Open(L"long.mpg"));
-  ASSERT_TRUE(RunUntilPlaying());
-  ASSERT_TRUE(Open(L"short.mpg"));
-  // Replaced again before the core has even started it.
-  ASSERT_TRUE(Open(L"long.mpg"));
-  ASSERT_TRUE(Open(L"short.mp4"));
-  ASSERT_TRUE(RunUntilEnds(1));
-  EXPECT_EQ(player.GetPlayState(), PS_ENDED) << "the one notification is the last file's";
-  // And a stopped file is no end either: only the next file's end arrives.
-  ASSERT_TRUE(Open(L"short.mpg"));
-  player.Stop();
-  EXPECT_EQ(player.GetPlayState(), PS_STOPPED);
-  ASSERT_TRUE(Open(L"short.mp4"));
-  ASSERT_TRUE(RunUntilEnds(2));
-  EXPECT_EQ(player.GetPlayState(), PS_ENDED);
-  EXPECT_EQ(sink.EndsOfMedia(), 2);
-}
-
-TEST_F(MpvPlayerTest, PauseHoldsTheFileUntilPlay) {
-  ASSERT_TRUE(Open(L"long.mpg"));
-  ASSERT_TRUE(RunUntilPlaying());
-  player.Pause();
-  EXPECT_EQ(player.GetPlayState(), PS_PAUSED);
-  const double pausedAt = player.GetPosition();
-  player.Play();
-  EXPECT_EQ(player.GetPlayState(), PS_PLAYING);
-  EXPECT_TRUE(RunUntil([&] { return player.GetPosition() > pausedAt; }));
-
-  // Paused while still opening: it opens paused.
-  ASSERT_TRUE(Open(L"short.mpg"));
-  player.Pause();
-  EXPECT_EQ(player.GetPlayState(), PS_PAUSED);
-  ASSERT_TRUE(player.OpenFile(ClipPath(L"short.mp4").c_str(), 0));
-  EXPECT_EQ(player.GetPlayState(), PS_PAUSED) << "play 0 opens paused";
-  player.Play();
-  ASSERT_TRUE(RunUntilEnds(1));
-  EXPECT_EQ(player.GetPlayState(), PS_ENDED);
-}
-
-TEST_F(MpvPlayerTest, SeekingMovesTenSecondsEitherWay) {
-  ASSERT_TRUE(Open(L"long.mpg"));
-  ASSERT_TRUE(RunUntilPlaying());
-  player.SeekForward();
-  EXPECT_TRUE(RunUntil([&] { return player.GetPosition() >= 10.0; }));
-  player.SeekBackward();
-  EXPECT_TRUE(RunUntil([&] { return player.GetPosition() < 10.0; }));
-  EXPECT_EQ(player.GetPlayState(), PS_PLAYING);
-}
-
-TEST_F(MpvPlayerTest, PlayStartsAStoppedOrEndedFileAgain) {
-  ASSERT_TRUE(Open(L"long.mpg"));
-  ASSERT_TRUE(RunUntilPlaying());
-  player.Stop();
-  EXPECT_EQ(player.GetPlayState(), PS_STOPPED);
-  EXPECT_LT(player.GetPosition(), 0.1);
-  player.Play();
-  EXPECT_TRUE(RunUntilPlaying());
-
-  ASSERT_TRUE(Open(L"short.mpg"));
-  ASSERT_TRUE(RunUntilEnds(1));
-  player.Play();
-  EXPECT_EQ(player.GetPlayState(), PS_PLAYING);
-  ASSERT_TRUE(RunUntilEnds(2)) << "played to its end once more";
-  EXPECT_EQ(player.GetPlayState(), PS_ENDED);
-}
-
-TEST_F(MpvPlayerTest, AMissingFileIsAnErrorAndNoEnd) {
-  ASSERT_TRUE(Open(L"long.mpg"));
-  EXPECT_FALSE(Open(L"missing.mpg"));
-  EXPECT_EQ(player.GetPlayState(), PS_ERROR);
-  player.Play();
-  EXPECT_EQ(player.GetPlayState(), PS_ERROR);
-  ASSERT_TRUE(Open(L"short.mpg"));
-  ASSERT_TRUE(RunUntilEnds(1));
-  EXPECT_EQ(sink.EndsOfMedia(), 1);
-}
 
 namespace fs = std::filesystem;
 using playback::detail::TakeMpvCoreCensus;
@@ -215,7 +109,7 @@ class MpvPlayerFilesTest : public MpvPlayerTest {
   fs::path m_dir;
 };
 
-TEST_F(MpvPlayerFilesTest, AFileThatCannotBePlayedIsOneFailureNoticeAndNoEnd) {
+TEST_F(MpvPlayerFilesTest, TextFilesNamedAsVideosFailWithoutReachingTheNetwork) {
   LoopbackTrap trap;
   ASSERT_NE(trap.port(), 0);
   // Text files named as videos must not lead anywhere: not to a URL inside them, not to a
@@ -235,12 +129,6 @@ TEST_F(MpvPlayerFilesTest, AFileThatCannotBePlayedIsOneFailureNoticeAndNoEnd) {
     ASSERT_TRUE(RunUntilFailed(++failures));
     EXPECT_EQ(player.GetPlayState(), PS_ERROR);
   }
-  // A missing file fails at once, and its notice comes all the same.
-  EXPECT_FALSE(player.OpenFile((m_dir / "missing.mp4").wstring().c_str(), 1));
-  EXPECT_EQ(player.GetPlayState(), PS_ERROR);
-  ASSERT_TRUE(RunUntilFailed(++failures));
-  // Play tries the file again but tells of its failure only once.
-  player.Play();
   ASSERT_TRUE(Open(L"short.mpg"));
   ASSERT_TRUE(RunUntilEnds(1));
   EXPECT_EQ(Failures(), failures);
@@ -281,110 +169,31 @@ class MpvCueTest : public MpvPlayerFilesTest {
   ClipSink clipSink;
 };
 
-TEST_F(MpvCueTest, ACuedClipWaitsSilentlyAndIsTheOneThatPlaysWhenOpened) {
+TEST_F(MpvCueTest, OnlyTheCurrentClipSoundsAndTheThreeCoresAreReused) {
   ASSERT_TRUE(Open(L"long.mpg"));
   ASSERT_TRUE(RunUntilPlaying());
   player.Cue({ClipPath(L"short.mp4"), ClipPath(L"short.mpg")});
   ASSERT_TRUE(RunUntilHolding(3));
-  // Long past the cued clips' length: paused, they never end.
-  const double from = player.GetPosition();
-  ASSERT_TRUE(RunUntil([&] { return player.GetPosition() > from + 1.5; }));
-  EXPECT_TRUE(clipSink.received.empty());
-  EXPECT_EQ(player.GetPlayState(), PS_PLAYING) << "the cues leave the current clip alone";
-
-  EXPECT_EQ(TakeMpvCoreCensus().sounding, 1) << "only the current clip sounds";
+  ASSERT_TRUE(RunUntil([] { return TakeMpvCoreCensus().sounding == 1; }));
   player.SetMute(1);
-  EXPECT_EQ(TakeMpvCoreCensus().sounding, 0);
+  ASSERT_TRUE(RunUntil([] { return TakeMpvCoreCensus().sounding == 0; }));
   player.SetMute(0);
-  player.Volume(30);
-  EXPECT_EQ(TakeMpvCoreCensus().sounding, 1);
+  ASSERT_TRUE(RunUntil([] { return TakeMpvCoreCensus().sounding == 1; }));
 
-  ASSERT_TRUE(player.OpenFile(ClipPath(L"short.mp4").c_str(), 1));
-  EXPECT_TRUE(player.GetPlayState() == PS_PLAYING || player.GetPlayState() == PS_OPENING);
-  EXPECT_EQ(TakeMpvCoreCensus().sounding, 1) << "the old clip went quiet, the new one sounds";
-  // The old clip's core lets its file go.
-  ASSERT_TRUE(RunUntilHolding(2));
-  ASSERT_TRUE(RunUntil([&] { return !clipSink.received.empty(); }));
-  EXPECT_EQ(clipSink.received, std::vector<WPARAM>{PN_END_OF_MEDIA});
-  EXPECT_EQ(clipSink.clips, std::vector<LPARAM>{player.CurrentClip()});
-  EXPECT_GE(player.GetPosition(), 0.4) << "it played from its start to its end";
-  // The other cue is still waiting, at its start.
-  ASSERT_TRUE(player.OpenFile(ClipPath(L"short.mpg").c_str(), 0));
-  EXPECT_EQ(player.GetPlayState(), PS_PAUSED);
-  EXPECT_LT(player.GetPosition(), 0.1);
-  player.Play();
-  ASSERT_TRUE(RunUntil([&] { return clipSink.received.size() == 2; }));
-  EXPECT_EQ(clipSink.received, (std::vector<WPARAM>{PN_END_OF_MEDIA, PN_END_OF_MEDIA}));
-}
-
-TEST_F(MpvCueTest, CuesNoLongerNamedAreLetGoAndTheCoresAreReused) {
-  const int startedBefore = TakeMpvCoreCensus().started;
-  ASSERT_TRUE(Open(L"long.mpg"));
-  // A ring of one clip: the next one is the same file, from its start, in another core.
-  for (int round = 0; round < 4; ++round) {
-    SCOPED_TRACE(round);
-    player.Cue({ClipPath(L"long.mpg"), ClipPath(L"short.mp4")});
-    ASSERT_TRUE(RunUntilHolding(3));
-    ASSERT_TRUE(player.OpenFile(ClipPath(L"long.mpg").c_str(), 1));
-    ASSERT_TRUE(RunUntilPlaying());
+  // A ring of clips, each cued before it is opened, and stops between: no core more.
+  for (int turn = 0; turn < 3; ++turn) {
+    ASSERT_TRUE(Open(L"short.mp4"));
+    player.Cue({ClipPath(L"short.mpg"), ClipPath(L"long.mpg")});
+    ASSERT_TRUE(Open(L"short.mpg"));
+    player.Stop();
+    player.Cue({ClipPath(L"short.mp4")});
   }
-  // The player started its first core with SetHWND; two more hold the cues.
-  EXPECT_EQ(TakeMpvCoreCensus().started - startedBefore, 2) << "a core per role, not per clip";
-  EXPECT_EQ(TakeMpvCoreCensus().alive, 3);
-  player.Cue({});
-  ASSERT_TRUE(RunUntilHolding(1)) << "only the current clip stays open";
-  EXPECT_EQ(player.GetPlayState(), PS_PLAYING);
-  EXPECT_TRUE(clipSink.received.empty());
-}
-
-TEST_F(MpvCueTest, AClipNamedWhileEveryCoreIsBusyIsCuedOnceOneIsLetGo) {
-  const int startedBefore = TakeMpvCoreCensus().started;
-  ASSERT_TRUE(Open(L"long.mpg"));
-  ASSERT_TRUE(RunUntilPlaying());
-  player.Cue({ClipPath(L"long.mpg"), ClipPath(L"short.mp4")});
-  // Switched to before its first picture is up: the old clip's core is still in use, so
-  // the clip named again (a ring of one) has no core to go into yet.
-  ASSERT_TRUE(player.OpenFile(ClipPath(L"long.mpg").c_str(), 1));
-  player.Cue({ClipPath(L"long.mpg"), ClipPath(L"short.mp4")});
-  // Well into the new clip its first picture has long been up and the old core let go.
-  ASSERT_TRUE(RunUntil([&] { return player.GetPosition() > 0.3; }));
-  ASSERT_TRUE(RunUntilHolding(3)) << "the core let go took the waiting clip";
-  ASSERT_TRUE(player.OpenFile(ClipPath(L"short.mp4").c_str(), 1));
-  ASSERT_TRUE(RunUntil([&] { return !clipSink.received.empty(); }));
+  ASSERT_TRUE(Open(L"short.mp4"));
+  ASSERT_TRUE(RunUntil([&] { return clipSink.clips.size() == 1; }));
   EXPECT_EQ(clipSink.received, std::vector<WPARAM>{PN_END_OF_MEDIA});
-  EXPECT_EQ(TakeMpvCoreCensus().started - startedBefore, 2) << "both switches used cued cores";
-}
-
-TEST_F(MpvCueTest, ACueThatCannotBePlayedOpensTheOrdinaryWayAndFails) {
-  const std::wstring broken = Write("broken.mp4", "not a video\n");
-  const std::wstring missing = (m_dir / "missing.mp4").wstring();
-  ASSERT_TRUE(Open(L"long.mpg"));
-  player.Cue({broken, missing});
-  // The broken cue's core fails and is let go; the missing file took none.
-  ASSERT_TRUE(RunUntilHolding(1));
-  EXPECT_TRUE(player.OpenFile(broken.c_str(), 1));
-  ASSERT_TRUE(RunUntil([&] { return !clipSink.received.empty(); }));
-  EXPECT_FALSE(player.OpenFile(missing.c_str(), 1));
-  ASSERT_TRUE(RunUntil([&] { return clipSink.received.size() == 2; }));
-  EXPECT_EQ(clipSink.received, (std::vector<WPARAM>{PN_PLAY_FAILED, PN_PLAY_FAILED}));
-  EXPECT_EQ(clipSink.clips[1], player.CurrentClip());
-  EXPECT_EQ(player.GetPlayState(), PS_ERROR);
-}
-
-TEST_F(MpvCueTest, PausingSeekingAndStoppingApplyToTheCurrentClipOnly) {
-  ASSERT_TRUE(Open(L"long.mpg"));
-  player.Cue({ClipPath(L"long.mpg")});
-  ASSERT_TRUE(RunUntilHolding(2));
-  ASSERT_TRUE(RunUntilPlaying());
-  player.SeekForward();
-  ASSERT_TRUE(RunUntil([&] { return player.GetPosition() >= 10.0; }));
-  player.Stop();
-  // The stop reached the current core only: the cue is still there, at its start.
-  ASSERT_TRUE(RunUntilHolding(1));
-  ASSERT_TRUE(player.OpenFile(ClipPath(L"long.mpg").c_str(), 1));
-  EXPECT_LT(player.GetPosition(), 1.0);
-  ASSERT_TRUE(RunUntilPlaying());
-  EXPECT_TRUE(clipSink.received.empty());
+  EXPECT_EQ(clipSink.clips.back(), player.CurrentClip());
+  EXPECT_EQ(TakeMpvCoreCensus().started, 3) << "the cores are started once and reused";
+  EXPECT_EQ(TakeMpvCoreCensus().alive, 3);
 }
 
 }  // namespace

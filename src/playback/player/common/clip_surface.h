@@ -86,6 +86,9 @@ class SurfaceDriver {
   virtual std::unique_ptr<ClipSurface> MakeSurface() = 0;
   // How many surfaces the core may keep at once.
   virtual std::size_t MaxSurfaces() const = 0;
+  // After a switch, how long preparing other clips waits so that the new picture goes
+  // first (a library that shares the UI thread with its pictures needs it).
+  virtual std::chrono::milliseconds SwitchQuiet() const { return std::chrono::milliseconds(0); }
   // Runs now whatever events the library has queued (an end queued before a seek is the
   // end it was).
   virtual void DeliverEvents() = 0;

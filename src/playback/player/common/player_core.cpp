@@ -4,23 +4,37 @@
 #include <utility>
 
 #include "framework/messages.h"
+#include "playback/testing/player_probe.h"
 
 namespace playback::detail {
+namespace {
+
+// Player cores alive, oldest first, for the tests' probe.
+std::vector<const PlayerCore*>& LiveCores() {
+  static std::vector<const PlayerCore*> cores;
+  return cores;
+}
+
+}  // namespace
 
 PlayerCore::PlayerCore(std::unique_ptr<SurfaceDriver> driver) : m_driver(std::move(driver)) {
   m_driver->Bind(*this);
+  LiveCores().push_back(this);
 }
 
 PlayerCore::~PlayerCore() {
+  std::erase(LiveCores(), this);
   // Surfaces belong to the driver's library: they end before it does.
   m_current = nullptr;
   m_leaving = nullptr;
   m_slots.clear();
+  m_dropped.clear();
 }
 
 bool PlayerCore::Init() { return m_driver->Init(); }
 
 void PlayerCore::SetHWND(HWND video, HWND notify) {
+  m_dropped.clear();
   m_notify = notify;
   if (!m_started || video != m_video) {
     // Surfaces draw into the window they were made for: another window needs new ones.
@@ -36,6 +50,7 @@ void PlayerCore::SetHWND(HWND video, HWND notify) {
 }
 
 void PlayerCore::Close() {
+  m_dropped.clear();
   m_current = nullptr;
   m_leaving = nullptr;
   m_slots.clear();
@@ -49,6 +64,7 @@ void PlayerCore::Close() {
 }
 
 bool PlayerCore::OpenFile(const wchar_t* path, int play) {
+  m_dropped.clear();
   m_path = path ? path : L"";
   std::erase(m_wanted, m_path);  // used now: prepared again only when named again
   if (m_path.empty()) return Fail();
@@ -61,6 +77,7 @@ bool PlayerCore::OpenFile(const wchar_t* path, int play) {
 }
 
 void PlayerCore::Cue(const std::vector<std::wstring>& paths) {
+  m_dropped.clear();
   m_wanted.clear();
   // One surface stays for the current clip.
   const std::size_t room = m_driver->MaxSurfaces() > 1 ? m_driver->MaxSurfaces() - 1 : 0;
@@ -246,7 +263,7 @@ void PlayerCore::Present() {
     m_current->atStart = false;
   }
   ReleaseLeaving();
-  m_quietUntil = m_driver->Now() + kSwitchQuiet;
+  m_quietUntil = m_driver->Now() + m_driver->SwitchQuiet();
 }
 
 void PlayerCore::Release(Slot& slot) {
@@ -272,7 +289,12 @@ void PlayerCore::ReleaseLeaving() {
 void PlayerCore::Drop(Slot& slot) {
   if (m_current == &slot) m_current = nullptr;
   if (m_leaving == &slot) m_leaving = nullptr;
-  std::erase_if(m_slots, [&](const auto& held) { return held.get() == &slot; });
+  for (auto it = m_slots.begin(); it != m_slots.end(); ++it) {
+    if (it->get() != &slot) continue;
+    m_dropped.push_back(std::move(*it));
+    m_slots.erase(it);
+    return;
+  }
 }
 
 void PlayerCore::FillCues() {
@@ -388,6 +410,7 @@ void PlayerCore::NoteCueFailure(const std::wstring& path) {
 }
 
 void PlayerCore::OnTick() {
+  m_dropped.clear();
   for (const std::wstring& path : m_wanted) {
     if (Holding(path, Slot::Use::kCued) == nullptr) {
       FillCues();
@@ -396,4 +419,18 @@ void PlayerCore::OnTick() {
   }
 }
 
+int PlayerCore::CuesReady() const {
+  int count = 0;
+  for (const auto& slot : m_slots) count += slot->use == Slot::Use::kCued && slot->ready ? 1 : 0;
+  return count;
+}
+
 }  // namespace playback::detail
+
+namespace playback::testing {
+
+int CuesReady() {
+  return detail::LiveCores().empty() ? 0 : detail::LiveCores().back()->CuesReady();
+}
+
+}  // namespace playback::testing

@@ -21,8 +21,6 @@ namespace playback::detail {
 
 class PlayerCore final : public PlayerBackend, private SurfaceEvents {
  public:
-  // After a switch, preparing other clips waits this long: the new picture goes first.
-  static constexpr std::chrono::milliseconds kSwitchQuiet{100};
   // A clip that failed as a cue is tried again after this, doubling up to the longest.
   static constexpr std::chrono::seconds kFirstRetry{1};
   static constexpr std::chrono::seconds kLongestRetry{60};
@@ -42,6 +40,8 @@ class PlayerCore final : public PlayerBackend, private SurfaceEvents {
   double GetPosition() const override;
 
   SurfaceDriver& driver() { return *m_driver; }
+  // Cued clips paused on their first picture.
+  int CuesReady() const;
 
  protected:
   void SeekBy(double seconds) override;
@@ -90,6 +90,8 @@ class PlayerCore final : public PlayerBackend, private SurfaceEvents {
 
   std::unique_ptr<SurfaceDriver> m_driver;
   std::vector<std::unique_ptr<Slot>> m_slots;
+  // Slots given up while a driver was delivering their events: they go at the next call.
+  std::vector<std::unique_ptr<Slot>> m_dropped;
   Slot* m_current = nullptr;  // the clip the program opened last
   Slot* m_leaving = nullptr;  // the clip it replaced, on screen until the new picture is up
   std::vector<std::wstring> m_wanted;     // named by Cue, not current

@@ -1,11 +1,12 @@
-// mpv backend: one libmpv core, its options, its commands and its events.
+// mpv backend: one libmpv core, its options, its requests and its events.
 #include "mpv_core.h"
 
 #include <charconv>
-#include <clocale>
 #include <initializer_list>
+#include <mutex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "mpv_core_census.h"
@@ -15,6 +16,7 @@ namespace {
 
 constexpr std::uint64_t kEofReachedObserver = 1;
 constexpr std::uint64_t kVideoOutputObserver = 2;
+constexpr std::uint64_t kPositionObserver = 3;
 
 // The cores of the process (UI thread only).
 struct Census {
@@ -28,6 +30,11 @@ Census& GetCensus() {
 
 // The video output that started first in this process, kept for every later core: trying
 // gpu again in each would cost its failed start every time. Empty until one has started.
+// Cores start on the worker and learn it on the UI thread.
+std::mutex& ChosenVideoOutputMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
 std::string& ChosenVideoOutput() {
   static std::string name;
   return name;
@@ -45,64 +52,9 @@ std::int64_t EntryId(const mpv_node& result) {
   return 0;
 }
 
-}  // namespace
-
-MpvCoreCensus TakeMpvCoreCensus() {
-  const Census& census = GetCensus();
-  MpvCoreCensus result;
-  result.started = census.started;
-  for (const mpv_handle* handle : census.alive) {
-    ++result.alive;
-    int idle = 1;
-    mpv_get_property(const_cast<mpv_handle*>(handle), "idle-active", MPV_FORMAT_FLAG, &idle);
-    if (idle) continue;
-    ++result.holdingFiles;
-    int paused = 1;
-    int muted = 1;
-    mpv_get_property(const_cast<mpv_handle*>(handle), "pause", MPV_FORMAT_FLAG, &paused);
-    mpv_get_property(const_cast<mpv_handle*>(handle), "mute", MPV_FORMAT_FLAG, &muted);
-    if (!paused && !muted) ++result.sounding;
-  }
-  return result;
-}
-
-std::unique_ptr<MpvCore> MpvCore::Start(std::uintptr_t window, MpvEventWindow& events) {
-  std::unique_ptr<MpvCore> core(new MpvCore(window));
-  if (!core->Initialise(events)) return nullptr;
-  return core;
-}
-
-MpvCore::MpvCore(std::uintptr_t window) : m_window(window) {}
-
-MpvCore::~MpvCore() {
-  if (!m_handle) return;
-  mpv_set_wakeup_callback(m_handle.get(), nullptr, nullptr);
-  GetCensus().alive.erase(m_handle.get());
-}
-
-bool MpvCore::Initialise(MpvEventWindow& events) {
-  // libmpv refuses to start unless numbers are formatted the C way.
-  std::setlocale(LC_NUMERIC, "C");
-  m_handle.reset(mpv_create());
-  if (!m_handle) return false;
-  Configure();
-  if (mpv_initialize(m_handle.get()) < 0) {
-    m_handle.reset();
-    return false;
-  }
-  mpv_observe_property(m_handle.get(), kEofReachedObserver, "eof-reached", MPV_FORMAT_FLAG);
-  if (m_window != 0 && ChosenVideoOutput().empty()) {
-    mpv_observe_property(m_handle.get(), kVideoOutputObserver, "current-vo", MPV_FORMAT_STRING);
-  }
-  mpv_set_wakeup_callback(m_handle.get(), &MpvEventWindow::WakeCallback, &events);
-  ++GetCensus().started;
-  GetCensus().alive.insert(m_handle.get());
-  return true;
-}
-
-void MpvCore::Configure() {
-  auto set = [this](const char* name, const std::string& value) {
-    mpv_set_option_string(m_handle.get(), name, value.c_str());
+void Configure(mpv_handle* handle, std::uintptr_t window, const std::string& chosen) {
+  auto set = [handle](const char* name, const std::string& value) {
+    mpv_set_option_string(handle, name, value.c_str());
   };
   set("config", "no");
   set("load-scripts", "no");
@@ -134,9 +86,8 @@ void MpvCore::Configure() {
   // A core starts silent and still: it is made to sound and run when its file is current.
   set("pause", "yes");
   set("mute", "yes");
-  if (m_window != 0) {
-    set("wid", std::to_string(m_window));
-    const std::string& chosen = ChosenVideoOutput();
+  if (window != 0) {
+    set("wid", std::to_string(window));
     // gpu where a real GPU drives it; x11 where gpu refuses a software renderer (Xvfb).
     set("vo", chosen.empty() ? "gpu,x11" : chosen);
     // Hardware decoding only pays with gpu; elsewhere its probing slows every file down.
@@ -148,6 +99,72 @@ void MpvCore::Configure() {
   }
 }
 
+}  // namespace
+
+MpvCoreCensus TakeMpvCoreCensus() {
+  const Census& census = GetCensus();
+  MpvCoreCensus result;
+  result.started = census.started;
+  for (const mpv_handle* handle : census.alive) {
+    ++result.alive;
+    int idle = 1;
+    mpv_get_property(const_cast<mpv_handle*>(handle), "idle-active", MPV_FORMAT_FLAG, &idle);
+    if (idle) continue;
+    ++result.holdingFiles;
+    int paused = 1;
+    int muted = 1;
+    mpv_get_property(const_cast<mpv_handle*>(handle), "pause", MPV_FORMAT_FLAG, &paused);
+    mpv_get_property(const_cast<mpv_handle*>(handle), "mute", MPV_FORMAT_FLAG, &muted);
+    if (!paused && !muted) ++result.sounding;
+  }
+  return result;
+}
+
+MpvCore::MpvCore(std::uintptr_t window, MpvEventWindow& events, BackgroundWorker& worker)
+    : m_window(window), m_worker(worker), m_start(std::make_shared<Start>()) {
+  worker.Post([start = m_start, window, &events] { StartCore(*start, window, events); });
+}
+
+MpvCore::~MpvCore() {
+  // A start still under way finishes first; its core then ends with this one.
+  m_worker.Finish();
+  if (!m_handle) {
+    std::lock_guard lock(m_start->mutex);
+    m_handle = std::move(m_start->handle);
+  }
+  if (!m_handle) return;
+  mpv_set_wakeup_callback(m_handle.get(), nullptr, nullptr);
+  GetCensus().alive.erase(m_handle.get());
+}
+
+// Worker thread: mpv_initialize opens the video output and may take a while.
+void MpvCore::StartCore(Start& start, std::uintptr_t window, MpvEventWindow& events) {
+  std::string chosen;
+  {
+    std::lock_guard lock(ChosenVideoOutputMutex());
+    chosen = ChosenVideoOutput();
+  }
+  MpvHandle handle(mpv_create());
+  if (handle) {
+    Configure(handle.get(), window, chosen);
+    if (mpv_initialize(handle.get()) < 0) handle.reset();
+  }
+  if (handle) {
+    mpv_observe_property(handle.get(), kEofReachedObserver, "eof-reached", MPV_FORMAT_FLAG);
+    mpv_observe_property(handle.get(), kPositionObserver, "time-pos", MPV_FORMAT_DOUBLE);
+    if (window != 0 && chosen.empty()) {
+      mpv_observe_property(handle.get(), kVideoOutputObserver, "current-vo", MPV_FORMAT_STRING);
+    }
+    mpv_set_wakeup_callback(handle.get(), &MpvEventWindow::WakeCallback, &events);
+  }
+  {
+    std::lock_guard lock(start.mutex);
+    start.handle = std::move(handle);
+    start.done = true;
+  }
+  events.Wake();
+}
+
 void MpvCore::OnVideoOutput(const mpv_event_property& property) {
   if (property.format != MPV_FORMAT_STRING) return;
   const char* name = *static_cast<const char* const*>(property.data);
@@ -155,83 +172,130 @@ void MpvCore::OnVideoOutput(const mpv_event_property& property) {
   mpv_unobserve_property(m_handle.get(), kVideoOutputObserver);
   // This core keeps the output it has (setting "vo" would rebuild it); later cores start
   // with it.
-  if (ChosenVideoOutput().empty()) ChosenVideoOutput() = name;
+  {
+    std::lock_guard lock(ChosenVideoOutputMutex());
+    if (ChosenVideoOutput().empty()) ChosenVideoOutput() = name;
+  }
   if (std::string(name) != "gpu") mpv_set_property_string(m_handle.get(), "hwdec", "no");
 }
 
-bool MpvCore::Load(const std::string& path, bool paused) {
-  SetPaused(paused);
-  const char* args[] = {"loadfile", path.c_str(), "replace", nullptr};
-  mpv_node result{};
-  if (mpv_command_ret(m_handle.get(), args, &result) < 0) {
-    m_entry = 0;
-    return false;
+void MpvCore::Load(const std::string& path) {
+  ++m_generation;
+  m_entry = 0;
+  m_awaitingReady = true;
+  m_endReported = false;
+  m_position = 0.0;
+  if (!m_handle) {
+    m_pending = path;
+    return;
   }
-  m_entry = EntryId(result);
-  mpv_free_node_contents(&result);
-  return true;
+  SetFlag("pause", true);
+  Command({"loadfile", path.c_str(), "replace"}, m_generation);
+}
+
+void MpvCore::Rewind() {
+  m_awaitingReady = true;
+  m_endReported = false;
+  SetFlag("pause", true);
+  Command({"seek", "0", "absolute"});
 }
 
 void MpvCore::Unload() {
+  ++m_generation;
   m_entry = 0;
-  // Waited for (the core only marks the file to be closed): a stop sent without waiting
-  // may be carried out after a file loaded next.
-  Command({"stop"});
+  m_pending.clear();
+  m_awaitingReady = false;
+  m_position = 0.0;
+  if (m_handle) Command({"stop"});
 }
 
-void MpvCore::SetPaused(bool paused) {
-  int flag = paused ? 1 : 0;
-  mpv_set_property(m_handle.get(), "pause", MPV_FORMAT_FLAG, &flag);
-}
+void MpvCore::SetPaused(bool paused) { SetFlag("pause", paused); }
 
 void MpvCore::SetAudio(int volume, bool muted) {
+  // Kept for a core still starting, which takes it once it is up.
+  m_volume = volume;
+  m_muted = muted;
+  if (!m_handle) return;
   double level = volume;
-  mpv_set_property(m_handle.get(), "volume", MPV_FORMAT_DOUBLE, &level);
-  int flag = muted ? 1 : 0;
-  mpv_set_property(m_handle.get(), "mute", MPV_FORMAT_FLAG, &flag);
+  mpv_set_property_async(m_handle.get(), 0, "volume", MPV_FORMAT_DOUBLE, &level);
+  SetFlag("mute", muted);
 }
 
-void MpvCore::SeekRelative(double seconds) {
+void MpvCore::SeekRelative(double seconds, bool run) {
   char text[32];
   const auto end = std::to_chars(text, text + sizeof text, seconds).ptr;
   const std::string amount(text, end);
+  m_endReported = false;
   Command({"seek", amount.c_str(), "relative"});
+  SetFlag("pause", !run);
 }
 
-void MpvCore::SeekToStart() { Command({"seek", "0", "absolute"}); }
-
-double MpvCore::Position() const {
-  double seconds = 0.0;
-  if (m_entry == 0 ||
-      mpv_get_property(m_handle.get(), "time-pos", MPV_FORMAT_DOUBLE, &seconds) < 0) {
-    return 0.0;
-  }
-  return seconds;
+void MpvCore::Restart() {
+  m_endReported = false;
+  Command({"seek", "0", "absolute"});
+  SetFlag("pause", false);
 }
 
-bool MpvCore::AtEnd() const {
-  // Change events of eof-reached may come before or after the events of the file they
-  // belong to: only the file given last, once started, counts.
-  if (m_entry == 0 || m_startedEntry != m_entry) return false;
-  int eof = 0;
-  if (mpv_get_property(m_handle.get(), "eof-reached", MPV_FORMAT_FLAG, &eof) < 0) return false;
-  return eof != 0;
+void MpvCore::SetFlag(const char* name, bool value) {
+  if (!m_handle) return;
+  int flag = value ? 1 : 0;
+  mpv_set_property_async(m_handle.get(), 0, name, MPV_FORMAT_FLAG, &flag);
 }
 
 void MpvCore::Drain(const std::function<void(Event)>& on) {
+  if (!m_handle && !m_failed) {
+    {
+      std::lock_guard lock(m_start->mutex);
+      if (!m_start->done) return;
+      m_handle = std::move(m_start->handle);
+    }
+    m_failed = !m_handle;
+    if (m_handle) {
+      ++GetCensus().started;
+      GetCensus().alive.insert(m_handle.get());
+    }
+    on(Event::kStarted);
+    if (m_failed) return;
+    SetAudio(m_volume, m_muted);
+    if (!m_pending.empty()) {
+      SetFlag("pause", true);
+      Command({"loadfile", m_pending.c_str(), "replace"}, m_generation);
+      m_pending.clear();
+    }
+  }
+  auto isCurrent = [this] { return m_entry != 0 && m_startedEntry == m_entry; };
+  // The entry's first picture came before the reply that named it.
+  auto readyIfDue = [&] {
+    if (m_awaitingReady && isCurrent() && m_startedLoaded && m_startedPicture) {
+      m_awaitingReady = false;
+      on(Event::kReady);
+    }
+  };
   while (m_handle) {
     const mpv_event* event = mpv_wait_event(m_handle.get(), 0);
     if (event->event_id == MPV_EVENT_NONE) break;
-    const bool current = m_entry != 0 && m_startedEntry == m_entry;
     switch (event->event_id) {
+      case MPV_EVENT_COMMAND_REPLY:
+        if (event->reply_userdata == 0 || event->reply_userdata != m_generation) break;
+        if (event->error < 0) {
+          m_awaitingReady = false;
+          on(Event::kFailed);
+          break;
+        }
+        m_entry = EntryId(static_cast<mpv_event_command*>(event->data)->result);
+        readyIfDue();
+        break;
       case MPV_EVENT_START_FILE:
         m_startedEntry = static_cast<mpv_event_start_file*>(event->data)->playlist_entry_id;
+        m_startedLoaded = false;
+        m_startedPicture = false;
         break;
       case MPV_EVENT_FILE_LOADED:
-        if (current) on(Event::kLoaded);
+        m_startedLoaded = true;
         break;
       case MPV_EVENT_PLAYBACK_RESTART:
-        if (current) on(Event::kPictureUp);
+        m_startedPicture = m_startedLoaded;
+        readyIfDue();
         break;
       case MPV_EVENT_END_FILE: {
         const auto& end = *static_cast<mpv_event_end_file*>(event->data);
@@ -239,29 +303,50 @@ void MpvCore::Drain(const std::function<void(Event)>& on) {
         if (end.playlist_entry_id != m_entry || m_entry == 0) break;
         if (end.reason == MPV_END_FILE_REASON_ERROR) {
           m_entry = 0;
+          m_awaitingReady = false;
           on(Event::kFailed);
         } else if (end.reason == MPV_END_FILE_REASON_EOF) {
+          // Only without keep-open taking hold (it normally does): the file is gone, but
+          // it did play to its end.
           m_entry = 0;
-          on(Event::kEnded);
+          if (!m_endReported) on(Event::kEnded);
+          m_endReported = true;
         }
         break;
       }
-      case MPV_EVENT_PROPERTY_CHANGE:
-        if (event->reply_userdata == kEofReachedObserver) on(Event::kEofChanged);
-        if (event->reply_userdata == kVideoOutputObserver) {
-          OnVideoOutput(*static_cast<mpv_event_property*>(event->data));
+      case MPV_EVENT_PROPERTY_CHANGE: {
+        const auto& property = *static_cast<mpv_event_property*>(event->data);
+        if (event->reply_userdata == kPositionObserver) {
+          if (isCurrent()) {
+            m_position = property.format == MPV_FORMAT_DOUBLE
+                             ? *static_cast<const double*>(property.data)
+                             : 0.0;
+          }
+        } else if (event->reply_userdata == kEofReachedObserver) {
+          // Changes of eof-reached may come before or after the events of the file they
+          // belong to: only the file given last, open and past its first picture, counts.
+          const bool eof = property.format == MPV_FORMAT_FLAG &&
+                           *static_cast<const int*>(property.data) != 0;
+          if (eof && isCurrent() && m_startedPicture && !m_awaitingReady && !m_endReported) {
+            m_endReported = true;
+            on(Event::kEnded);
+          }
+        } else if (event->reply_userdata == kVideoOutputObserver) {
+          OnVideoOutput(property);
         }
         break;
+      }
       default:
         break;
     }
   }
 }
 
-void MpvCore::Command(std::initializer_list<const char*> words) {
+void MpvCore::Command(std::initializer_list<const char*> words, std::uint64_t reply) {
+  if (!m_handle) return;
   std::vector<const char*> args(words);
   args.push_back(nullptr);
-  mpv_command(m_handle.get(), args.data());
+  mpv_command_async(m_handle.get(), reply, args.data());
 }
 
 }  // namespace playback::detail

@@ -1,17 +1,21 @@
 // mpv backend: one libmpv core and the output it draws into (an X window, or none when the
-// player runs headless). It opens local files only, keeps its video output alive from start
-// to end (a new file or a stop does not rebuild it), and reports the events of the file it
-// was given last, ignoring those of files it has already been told to replace.
+// player runs headless). The core is started on the player's worker thread, and every call
+// made to it from the UI thread is an asynchronous request: nothing here waits for the core,
+// which may be opening a file or its audio output meanwhile. Its output stays alive from start
+// to end (a new file or a stop does not rebuild it); only the events of the file given last
+// are reported, those of files already replaced are ignored.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include <mpv/client.h>
 
+#include "background_worker.h"
 #include "mpv_event_window.h"
 #include "mpv_handle.h"
 
@@ -20,50 +24,69 @@ namespace playback::detail {
 class MpvCore {
  public:
   enum class Event {
-    kLoaded,      // the file is open
-    kPictureUp,   // its first picture (or the one after a seek) is on the output
-    kEofChanged,  // whether it is at its end may have changed: ask AtEnd
-    kEnded,       // it played to its end and was closed (keep-open did not hold it)
-    kFailed,      // it could not be opened or decoded; nothing more of it comes
+    kStarted,  // the core is up (or, with Failed(), could not start)
+    kReady,    // the file is open and paused on its first picture (after Load or Rewind)
+    kEnded,    // the running file reached its end (its last picture stays)
+    kFailed,   // the file could not be opened or decoded; nothing more of it comes
   };
 
-  // A core drawing into the window (0: no output), idle, its wakeups sent to `events`.
-  // Null when libmpv cannot start.
-  static std::unique_ptr<MpvCore> Start(std::uintptr_t window, MpvEventWindow& events);
+  // Begins starting a core drawing into the window (0: no output) on the worker; its wakeups
+  // go to `events`.
+  MpvCore(std::uintptr_t window, MpvEventWindow& events, BackgroundWorker& worker);
+  // Waits for the core to end: only at exit or when the video window changes.
   ~MpvCore();
   MpvCore(const MpvCore&) = delete;
   MpvCore& operator=(const MpvCore&) = delete;
 
-  // Replaces whatever the core holds with the file (an absolute local path, UTF-8), paused
-  // or running. False when libmpv refuses it.
-  bool Load(const std::string& path, bool paused);
-  // Lets the file go (closed by the core's own thread); the output stays up, black.
-  void Unload();
-  bool HoldsFile() const { return m_entry != 0; }
+  bool Started() const { return m_handle != nullptr; }
+  // The core could not start; it never will.
+  bool Failed() const { return m_failed; }
 
+  // Replaces whatever the core holds with the file (an absolute local path, UTF-8), paused
+  // at its start. kReady or kFailed follows.
+  void Load(const std::string& path);
+  // Back to the start, paused: kReady follows.
+  void Rewind();
+  // Lets the file go; the output stays up, black.
+  void Unload();
   void SetPaused(bool paused);
   void SetAudio(int volume, bool muted);
-  void SeekRelative(double seconds);
-  void SeekToStart();
-  double Position() const;
-  // Whether the file is held at its end (keep-open).
-  bool AtEnd() const;
+  void SeekRelative(double seconds, bool run);
+  // From the start again, running.
+  void Restart();
+  double Position() const { return m_position; }
 
-  // UI thread, after a wakeup: runs every queued event, telling `on` those of the file
-  // given last.
+  // UI thread, after a wakeup: runs every queued event, telling `on` those of the file given
+  // last (and the start).
   void Drain(const std::function<void(Event)>& on);
 
  private:
-  explicit MpvCore(std::uintptr_t window);
-  bool Initialise(MpvEventWindow& events);
-  void Configure();
+  struct Start {
+    std::mutex mutex;
+    bool done = false;
+    MpvHandle handle;
+  };
+  static void StartCore(Start& start, std::uintptr_t window, MpvEventWindow& events);
   void OnVideoOutput(const mpv_event_property& property);
-  void Command(std::initializer_list<const char*> words);
+  void Command(std::initializer_list<const char*> words, std::uint64_t reply = 0);
+  void SetFlag(const char* name, bool value);
 
-  MpvHandle m_handle;
   std::uintptr_t m_window;
-  std::int64_t m_entry = 0;         // mpv's playlist entry of the file loaded last
+  BackgroundWorker& m_worker;
+  std::shared_ptr<Start> m_start;
+  MpvHandle m_handle;
+  bool m_failed = false;
+  std::string m_pending;            // a file to load once the core is up
+  std::uint64_t m_generation = 0;   // of the loadfile asked for last
+  std::int64_t m_entry = 0;         // mpv's playlist entry of that file, once known
   std::int64_t m_startedEntry = 0;  // the entry mpv has started and not ended
+  bool m_startedLoaded = false;     // the started entry's file is open
+  bool m_startedPicture = false;    // and its first picture is drawn
+  bool m_awaitingReady = false;     // kReady is due at the next first picture
+  bool m_endReported = false;
+  double m_position = 0.0;
+  int m_volume = 0;
+  bool m_muted = true;
 };
 
 }  // namespace playback::detail
