@@ -14,6 +14,7 @@
 #include "gtk_test_support.h"
 #include "mpv_core_census.h"
 #include "playback/av_player.h"
+#include "playback/testing/player_probe.h"
 #include "support/clip_colour.h"
 #include "support/notify_sink.h"
 #include "support/player_window_fixture.h"
@@ -50,7 +51,7 @@ TEST_F(MpvCueWindowTest, ACuedClipShowsOnlyOnceOpenedAndFillsTheVideoWindow) {
   ASSERT_TRUE(player.OpenFile(ClipPath(L"long.mpg").c_str(), 1));
   ASSERT_TRUE(Shows(kGreen)) << std::hex << CentreColour(video.GetSafeHwnd());
   player.Cue({ClipPath(L"short.mp4"), ClipPath(L"short.mpg")});
-  ASSERT_TRUE(RunUntil([&] { return TakeMpvCoreCensus().holdingFiles == 3; }));
+  ASSERT_TRUE(RunUntil([&] { return playback::testing::CuesReady() == 2; }));
   EXPECT_TRUE(Looks(CentreColour(video.GetSafeHwnd()), kGreen))
       << "a cue showed: " << std::hex << CentreColour(video.GetSafeHwnd());
 

@@ -170,6 +170,9 @@ class MpvCueTest : public MpvPlayerFilesTest {
 };
 
 TEST_F(MpvCueTest, OnlyTheCurrentClipSoundsAndTheThreeCoresAreReused) {
+  // The player starts its three cores with its window, before any clip.
+  ASSERT_TRUE(RunUntil([] { return TakeMpvCoreCensus().alive == 3; }));
+  const int started = TakeMpvCoreCensus().started;
   ASSERT_TRUE(Open(L"long.mpg"));
   ASSERT_TRUE(RunUntilPlaying());
   player.Cue({ClipPath(L"short.mp4"), ClipPath(L"short.mpg")});
@@ -192,7 +195,7 @@ TEST_F(MpvCueTest, OnlyTheCurrentClipSoundsAndTheThreeCoresAreReused) {
   ASSERT_TRUE(RunUntil([&] { return clipSink.clips.size() == 1; }));
   EXPECT_EQ(clipSink.received, std::vector<WPARAM>{PN_END_OF_MEDIA});
   EXPECT_EQ(clipSink.clips.back(), player.CurrentClip());
-  EXPECT_EQ(TakeMpvCoreCensus().started, 3) << "the cores are started once and reused";
+  EXPECT_EQ(TakeMpvCoreCensus().started, started) << "the cores are started once and reused";
   EXPECT_EQ(TakeMpvCoreCensus().alive, 3);
 }
 

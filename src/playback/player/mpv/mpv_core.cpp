@@ -2,10 +2,12 @@
 #include "mpv_core.h"
 
 #include <charconv>
+#include <chrono>
 #include <initializer_list>
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -15,7 +17,6 @@ namespace playback::detail {
 namespace {
 
 constexpr std::uint64_t kEofReachedObserver = 1;
-constexpr std::uint64_t kVideoOutputObserver = 2;
 constexpr std::uint64_t kPositionObserver = 3;
 
 // The cores of the process (UI thread only).
@@ -137,7 +138,11 @@ MpvCore::~MpvCore() {
   GetCensus().alive.erase(m_handle.get());
 }
 
-// Worker thread: mpv_initialize opens the video output and may take a while.
+// Worker thread: mpv_initialize opens the video output and may take a while. The first core
+// with a window tries gpu, then x11; it waits here until its output is up, so that every later
+// core starts with the output chosen. Cores probing gpu on a software renderer (Xvfb) while
+// another core's output runs lost Xlib's request sequence on their X connection (the process
+// then aborts in xcb_io.c or ends on an X I/O error): one probe, then none.
 void MpvCore::StartCore(Start& start, std::uintptr_t window, MpvEventWindow& events) {
   std::string chosen;
   {
@@ -149,12 +154,25 @@ void MpvCore::StartCore(Start& start, std::uintptr_t window, MpvEventWindow& eve
     Configure(handle.get(), window, chosen);
     if (mpv_initialize(handle.get()) < 0) handle.reset();
   }
+  if (handle && window != 0 && chosen.empty()) {
+    for (int tries = 0; tries < 500 && chosen.empty(); ++tries) {
+      if (char* name = mpv_get_property_string(handle.get(), "current-vo")) {
+        chosen = name;
+        mpv_free(name);
+      }
+      if (chosen.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (!chosen.empty()) {
+      std::lock_guard lock(ChosenVideoOutputMutex());
+      if (ChosenVideoOutput().empty()) ChosenVideoOutput() = chosen;
+    }
+    // Hardware decoding only pays with gpu. This core keeps the output it has (setting "vo"
+    // would rebuild it).
+    if (chosen != "gpu") mpv_set_property_string(handle.get(), "hwdec", "no");
+  }
   if (handle) {
     mpv_observe_property(handle.get(), kEofReachedObserver, "eof-reached", MPV_FORMAT_FLAG);
     mpv_observe_property(handle.get(), kPositionObserver, "time-pos", MPV_FORMAT_DOUBLE);
-    if (window != 0 && chosen.empty()) {
-      mpv_observe_property(handle.get(), kVideoOutputObserver, "current-vo", MPV_FORMAT_STRING);
-    }
     mpv_set_wakeup_callback(handle.get(), &MpvEventWindow::WakeCallback, &events);
   }
   {
@@ -163,20 +181,6 @@ void MpvCore::StartCore(Start& start, std::uintptr_t window, MpvEventWindow& eve
     start.done = true;
   }
   events.Wake();
-}
-
-void MpvCore::OnVideoOutput(const mpv_event_property& property) {
-  if (property.format != MPV_FORMAT_STRING) return;
-  const char* name = *static_cast<const char* const*>(property.data);
-  if (name == nullptr || *name == '\0') return;
-  mpv_unobserve_property(m_handle.get(), kVideoOutputObserver);
-  // This core keeps the output it has (setting "vo" would rebuild it); later cores start
-  // with it.
-  {
-    std::lock_guard lock(ChosenVideoOutputMutex());
-    if (ChosenVideoOutput().empty()) ChosenVideoOutput() = name;
-  }
-  if (std::string(name) != "gpu") mpv_set_property_string(m_handle.get(), "hwdec", "no");
 }
 
 void MpvCore::Load(const std::string& path) {
@@ -325,14 +329,12 @@ void MpvCore::Drain(const std::function<void(Event)>& on) {
         } else if (event->reply_userdata == kEofReachedObserver) {
           // Changes of eof-reached may come before or after the events of the file they
           // belong to: only the file given last, open and past its first picture, counts.
-          const bool eof = property.format == MPV_FORMAT_FLAG &&
-                           *static_cast<const int*>(property.data) != 0;
+          const bool eof =
+              property.format == MPV_FORMAT_FLAG && *static_cast<const int*>(property.data) != 0;
           if (eof && isCurrent() && m_startedPicture && !m_awaitingReady && !m_endReported) {
             m_endReported = true;
             on(Event::kEnded);
           }
-        } else if (event->reply_userdata == kVideoOutputObserver) {
-          OnVideoOutput(property);
         }
         break;
       }

@@ -67,7 +67,6 @@ class MpvCore {
     MpvHandle handle;
   };
   static void StartCore(Start& start, std::uintptr_t window, MpvEventWindow& events);
-  void OnVideoOutput(const mpv_event_property& property);
   void Command(std::initializer_list<const char*> words, std::uint64_t reply = 0);
   void SetFlag(const char* name, bool value);
 

@@ -169,9 +169,9 @@ class MpvDriver final : public SurfaceDriver {
   XDisplayHandle m_display;  // our X connection for the cores' windows
   MpvEventWindow m_events;
   ResultInbox m_inbox;
-  std::uintptr_t m_parent = 0;  // the video window's X window, 0 for none
-  std::vector<MpvSurface*> m_live;                    // handed to the core, not destroyed
-  std::vector<std::unique_ptr<MpvSurface>> m_spare;   // started, not handed out yet
+  std::uintptr_t m_parent = 0;                       // the video window's X window, 0 for none
+  std::vector<MpvSurface*> m_live;                   // handed to the core, not destroyed
+  std::vector<std::unique_ptr<MpvSurface>> m_spare;  // started, not handed out yet
   // Last: it ends (running what was posted) before the rest goes.
   BackgroundWorker m_worker;
 };

@@ -17,10 +17,8 @@ std::vector<std::wstring> UnplayablePaths() {
   std::ofstream(folder / "empty.mp4", std::ios::binary).flush();
   std::ofstream(folder / "text.mp4", std::ios::binary) << "not a video\n";
   return {
-      (folder / "missing.mpg").wstring(),
-      (folder / "empty.mp4").wstring(),
-      (folder / "text.mp4").wstring(),
-      (folder / "a folder.mp4").wstring(),
+      (folder / "missing.mpg").wstring(), (folder / "empty.mp4").wstring(),
+      (folder / "text.mp4").wstring(),    (folder / "a folder.mp4").wstring(),
       L"http://127.0.0.1:9/short.mp4",
   };
 }
