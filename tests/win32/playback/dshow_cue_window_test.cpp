@@ -30,8 +30,7 @@ constexpr unsigned long kBlue = 0x0000FF;     // short.mp4
 constexpr unsigned long kYellow = 0xFFFF00;   // short.avi
 constexpr unsigned long kMagenta = 0xFF00FF;  // short.wmv
 
-class DShowCueWindowTest : public playback::testing::PlayerWindowTest {
-};
+class DShowCueWindowTest : public playback::testing::PlayerWindowTest {};
 
 TEST_F(DShowCueWindowTest, ACuedClipsFirstPictureIsUpAtTheSwitch) {
   ASSERT_TRUE(player.OpenFile(ClipPath(L"long.mpg").c_str(), 1));

@@ -39,7 +39,7 @@ class ClipSurface {
   virtual void Rewind() = 0;
   // Halts the file at once (running files are paused); it stays open.
   virtual void Halt() = 0;
-  // Lets the file go (a reusable surface is then free; another is only kept halted).
+  // Lets the file go: a reusable surface is then free; another keeps its file, stopped.
   virtual void Unload() = 0;
   virtual void Run() = 0;
   virtual void Pause() = 0;

@@ -270,12 +270,11 @@ void PlayerCore::Release(Slot& slot) {
   slot.surface->Hide();
   slot.ready = false;
   slot.atStart = false;
+  slot.surface->Unload();
   if (slot.surface->Reusable()) {
-    slot.surface->Unload();
     slot.use = Slot::Use::kFree;
     slot.path.clear();
   } else {
-    slot.surface->Halt();
     slot.use = Slot::Use::kKept;
   }
 }
