@@ -1,6 +1,8 @@
 // mpv backend: one libmpv core, its options, its requests and its events.
 #include "mpv_core.h"
 
+#include <malloc.h>
+
 #include <charconv>
 #include <chrono>
 #include <initializer_list>
@@ -41,6 +43,16 @@ std::string& ChosenVideoOutput() {
   return name;
 }
 
+// Decoded pictures (over a megabyte each at 720p) get mappings of their own, returned to
+// the system when freed. glibc otherwise raises its mapping threshold after the first large
+// block is freed, and the pictures of every core's decoder threads then come from arenas
+// that keep what was freed: the pool grew with every file a core let go (in-use heap flat at
+// ~90 MB while kept free memory went from 21 to 412 MB over 1,000 switches).
+void KeepLargeBlocksMapped() {
+  static const bool set = mallopt(M_MMAP_THRESHOLD, 128 * 1024) == 1;
+  static_cast<void>(set);
+}
+
 std::int64_t EntryId(const mpv_node& result) {
   if (result.format != MPV_FORMAT_NODE_MAP) return 0;
   const mpv_node_list* map = result.u.list;
@@ -63,6 +75,14 @@ void Configure(mpv_handle* handle, std::uintptr_t window, const std::string& cho
   set("terminal", "no");
   set("idle", "yes");
   set("osd-level", "0");
+  // mpv's built-in scripts run a thread and a Lua heap in every core, and their heaps grow
+  // with every file; none of them is of use here.
+  set("load-stats-overlay", "no");
+  set("load-osd-console", "no");
+  set("load-auto-profiles", "no");
+  // Local clips need no long read-ahead: each cued clip costs its decoder's pictures only.
+  set("demuxer-max-bytes", "8MiB");
+  set("demuxer-max-back-bytes", "0");
   // Local files only: no playlist, reference or archive inside a file is followed, and
   // what the demuxer opens by itself (segments of a stream list) must be a file too.
   set("access-references", "no");
@@ -123,6 +143,7 @@ MpvCoreCensus TakeMpvCoreCensus() {
 
 MpvCore::MpvCore(std::uintptr_t window, MpvEventWindow& events, BackgroundWorker& worker)
     : m_window(window), m_worker(worker), m_start(std::make_shared<Start>()) {
+  KeepLargeBlocksMapped();
   worker.Post([start = m_start, window, &events] { StartCore(*start, window, events); });
 }
 
