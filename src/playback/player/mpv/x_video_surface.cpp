@@ -46,7 +46,9 @@ XVideoSurface::XVideoSurface(Display* display, ::Window parent)
     : m_display(display), m_parent(parent) {
   if (m_display == nullptr || m_parent == 0) return;
   XSetWindowAttributes attributes{};
-  attributes.background_pixel = BlackPixel(m_display, DefaultScreen(m_display));
+  // No background: a window raised before its core has drawn into it shows what was on
+  // screen there (the clip before) rather than a black flash.
+  attributes.background_pixmap = None;
   attributes.border_pixel = 0;
   // The server keeps the picture of a covered window (where it supports backing store):
   // a cued clip's first picture is up the moment its window is raised, without waiting for
@@ -54,7 +56,7 @@ XVideoSurface::XVideoSurface(Display* display, ::Window parent)
   attributes.backing_store = Always;
   m_window =
       XCreateWindow(m_display, m_parent, 0, 0, 1, 1, 0, CopyFromParent, InputOutput, CopyFromParent,
-                    CWBackPixel | CWBorderPixel | CWBackingStore, &attributes);
+                    CWBackPixmap | CWBorderPixel | CWBackingStore, &attributes);
   FitToParent();
   // The window must exist on the server before libmpv's own connection uses its id.
   XSync(m_display, False);

@@ -28,7 +28,8 @@ void WatchSize(Display* display, ::Window window);
 // the connection, never waits for the server.
 bool SizeChanged(Display* display, ::Window window);
 
-// A child of the video window, filling it, black where nothing has been drawn yet.
+// A child of the video window, filling it. It has no background of its own: until its core
+// draws, it shows what was on screen where it lies.
 // Unmapped when made.
 class XVideoSurface {
  public:
