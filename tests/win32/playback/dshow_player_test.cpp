@@ -132,6 +132,7 @@ class DShowFailureTest : public DShowPlayerTest {
 
 TEST_F(DShowFailureTest, AFileThatCannotBeRenderedIsNotBuiltAgainUntilItChanges) {
   ASSERT_TRUE(Open(L"long.mpg"));
+  ASSERT_TRUE(RunUntil([&] { return player.GetPlayState() == PS_PLAYING; }));
   const int built = FilterGraph::BuildCount();
   player.Cue({BadFiles::Path(L"text.mp4"), ClipPath(L"missing.mpg"), ClipPath(L"short.mpg")});
   ASSERT_TRUE(RunUntilReady(1));
