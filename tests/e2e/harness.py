@@ -209,7 +209,10 @@ class Kiosk:
     # -- settings --------------------------------------------------------------------------
     def clip_path(self, name):
         """The clip's path as the program sees it (a Windows path under Wine). A name that is
-        not one of the made clips names a file of the standby folder, there or not."""
+        not one of the made clips names a file of the standby folder, there or not; a path is
+        taken as the program's own."""
+        if "\\" in name or "/" in name:
+            return name
         if name not in self.clips:
             return self.program_path(os.path.join(self.app_dir, "待机视频", name))
         src = self.clips[name]
