@@ -61,6 +61,11 @@ void NullSurface::Rewind() {
 }
 
 void NullSurface::Unload() {
+  // A surface bound to its file keeps it, stopped.
+  if (!m_reusable) {
+    m_running = false;
+    return;
+  }
   m_path.clear();
   m_open = false;
   m_running = false;
