@@ -263,15 +263,19 @@ class Remote:
     def status(self):
         """One query and its reply (None without one within REPLY_TIMEOUT), keeping to
         POLL_GAP between queries."""
-        gap = self.last_query_sent + POLL_GAP - time.monotonic()
-        if gap > 0:
-            time.sleep(gap)
+        self.pace()
         self.ask()
         while self.query is not None:
             got = self.collect(self.query[1] + REPLY_TIMEOUT - time.monotonic())
             if got is not None:
                 return got[0]
         return None
+
+    def pace(self):
+        """Waits until the next status query may go out."""
+        gap = self.last_query_sent + POLL_GAP - time.monotonic()
+        if gap > 0:
+            time.sleep(gap)
 
     def reset(self):
         self.rtts, self.unanswered, self.states = [], 0, {}
@@ -418,6 +422,7 @@ def stop_switches(args, kiosk, remote, sampler, result):
             raise ProgramEnded("the program ended after %d stops (exit code %s)"
                                % (i - 1, kiosk.process.returncode))
         slot = (before or {}).get("slot")
+        remote.pace()  # so the query right behind the stop goes out at once
         remote.send(b"stop")
         sent = time.monotonic()
         seen = None
@@ -445,6 +450,7 @@ def stop_switches(args, kiosk, remote, sampler, result):
 def mpv_cli(args, work, clip):
     """RSS of the mpv command line looping `clip` full-window, read as the program's."""
     with benchlib.FullWindowMpv(work, ["--loop-file=inf"], [clip]) as mpv:
+        time.sleep(2.0)  # its window shows before its decoder and output threads are all up
         sampler = Sampler(mpv.process.pid, None, time.monotonic())
         end = sampler.origin + args.mpv_minutes * 60
         log("mpv command line, looping %s:" % os.path.basename(clip))
@@ -474,14 +480,16 @@ def summary_of(samples):
     return out
 
 
-def print_summary(name, s):
+def print_summary(name, s, slope=True):
     def flm(d, fmt):
         return "-" if d is None else ("first " + fmt + ", last " + fmt + ", max " + fmt) % (
             d["first"], d["last"], d["max"])
     log("%s: %d samples over %.0f s" % (name, s["samples"], s["seconds"]))
-    log("  RSS %s; slope over the second half %s MB/h" % (
-        flm(s["rss_mb"], "%.1f MB"), "-" if s["rss_slope_mb_per_h_second_half"] is None
-        else "%+.2f" % s["rss_slope_mb_per_h_second_half"]))
+    line = "  RSS " + flm(s["rss_mb"], "%.1f MB")
+    if slope:
+        value = s["rss_slope_mb_per_h_second_half"]
+        line += "; slope over the second half %s MB/h" % ("-" if value is None else "%+.2f" % value)
+    log(line)
     log("  threads %s; fds %s" % (flm(s["threads"], "%d"), flm(s["fds"], "%d")))
     if "wineserver_rss_mb" in s:
         slope = s["wineserver_rss_slope_mb_per_h_second_half"]
@@ -610,7 +618,7 @@ def main():
     log()
     if "summary" in report:
         print_summary(report["program"] + (" (" + report["ended"] + ")" if "ended" in report else ""),
-                      report["summary"])
+                      report["summary"], slope=mode == "soak")
         print_round_trips(report["status_round_trip"])
         log("  status replies by state: %s" % ", ".join("%s %d" % kv for kv in sorted(report["states_seen"].items())))
     if "counts" in report:
