@@ -492,9 +492,11 @@ def print_summary(name, s, slope=True):
     log(line)
     log("  threads %s; fds %s" % (flm(s["threads"], "%d"), flm(s["fds"], "%d")))
     if "wineserver_rss_mb" in s:
-        slope = s["wineserver_rss_slope_mb_per_h_second_half"]
-        log("  wineserver RSS %s; slope %s MB/h" % (flm(s["wineserver_rss_mb"], "%.1f MB"),
-                                                   "-" if slope is None else "%+.2f" % slope))
+        line = "  wineserver RSS " + flm(s["wineserver_rss_mb"], "%.1f MB")
+        if slope:
+            value = s["wineserver_rss_slope_mb_per_h_second_half"]
+            line += "; slope %s MB/h" % ("-" if value is None else "%+.2f" % value)
+        log(line)
 
 
 def print_round_trips(rt):
