@@ -20,6 +20,8 @@ x11 output treats :10 and up as remote):
       --target windows --ship-dir build/windows/out [--only program]
 Under Wine a key reaches the program only while one of its windows has the focus, so there the
 playback window is given the focus before each press (outside the timed span).
+`--first-presses 5` times instead the first press of 5 fresh starts, each 0.3 s after the automatic
+start put the first standby picture up (what the first visitor after a start meets).
 `--flood 1000` times the program's presses while another process sends it 1,000 remote volume
 datagrams a second (remote control on, on a free port).
 Measures and prints only; nothing is asserted.
@@ -53,6 +55,7 @@ SENSOR_COLOUR = "blue"
 XK_RETURN = 0xFF0D
 POLL_PAUSE = 0.001          # between two pixel reads
 SWITCH_TIMEOUT = 3.0        # a press that shows no sensor frame by then did not switch
+FIRST_PRESS_AFTER = 0.3     # --first-presses: from the first standby picture to the press
 
 
 class Sample:
@@ -146,6 +149,32 @@ def bench_program(target, ship_dir, work, clips, samples, warmup, key, flood=0):
             print("  flood: %d datagrams sent in %.1f s (the sender's start included)"
                   % (sent.value, time.monotonic() - started))
         kiosk.cleanup()
+
+
+def bench_first_presses(target, ship_dir, work, clips, starts, key):
+    """The first press of a fresh program, `FIRST_PRESS_AFTER` s after the automatic start put
+    the first standby picture up: one sample per start."""
+    results = []
+    for i in range(starts):
+        kiosk = Kiosk(target, ship_dir, work, clips, None)
+        try:
+            kiosk.write_config(wait=(STANDBY_CLIP,), play=(SENSOR_CLIP,), WaitTime=0, ResetComSecond=1,
+                               StartPlay=1, DelayPlay=1)
+            kiosk.start()
+            probe = CentreProbe(kiosk.find_playback(), refind=lambda: kiosk.find_playback(timeout=5))
+            wait_until(lambda: probe.colour() == STANDBY_COLOUR, 30, "the first standby picture",
+                       interval=0.005)
+            time.sleep(FIRST_PRESS_AFTER)
+            if target == "windows":
+                key.focus(probe.window)
+            sample = measure_one(probe, key)
+            results.append(sample)
+            state = "no switch" if sample.latency is None else "%.1f ms" % (sample.latency * 1000)
+            black = "" if sample.black_since is None else " (black from %.1f ms)" % (sample.black_since * 1000)
+            print("  Orvanta start %d, first press: %s%s" % (i + 1, state, black), flush=True)
+        finally:
+            kiosk.cleanup()
+    return results
 
 
 # --- the mpv command-line player ---------------------------------------------------------------
@@ -283,6 +312,9 @@ def main():
                         help="while the program's presses are timed, another process sends it "
                              "RATE \"volumnset|N\" datagrams per second (remote control on, a free port); "
                              "the mpv runs are not flooded")
+    parser.add_argument("--first-presses", type=int, default=0, metavar="STARTS",
+                        help="instead: STARTS fresh starts of the program, each timing its first press "
+                             "0.3 s after the automatic start put the first standby picture up")
     args = parser.parse_args()
 
     problem = benchlib.check_environment("trigger_to_frame_bench", args.target, args.ship_dir,
@@ -297,6 +329,12 @@ def main():
     key = xclient.KeyPresser(XK_RETURN)
 
     rows = []
+    if args.first_presses:
+        rows.append((benchlib.program_label(args.target) + " 1st press",
+                     summary(bench_first_presses(args.target, args.ship_dir, work, clips,
+                                                 args.first_presses, key))))
+        report(rows, args.first_presses)
+        return 0
     if args.only != "mpv":
         name = benchlib.program_label(args.target)
         if args.flood:
