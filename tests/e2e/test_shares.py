@@ -101,6 +101,9 @@ def test_a_place_that_goes_away_is_passed_over_and_plays_once_back(kiosk, places
     pb = kiosk.find_playback()
     kiosk.wait_colour(pb, "red")
     place.unplug()
+    # The clip prepared while its place was there (its file already open) may play once more;
+    # from the next turn of the ring on it is passed over.
+    kiosk.wait_colour_sequence(pb, ["lime", "red"], timeout=20)
     changes = kiosk.watch(pb, lambda changes: changes[-1][1] == "lime", 15, "lime after the slot gone away")
     colours = [c for _, c in changes]
     assert "blue" not in colours, "the clip of the place gone away played: %r" % changes

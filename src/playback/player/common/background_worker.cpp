@@ -28,6 +28,11 @@ void BackgroundWorker::Finish() {
   m_changed.wait(lock, [this] { return m_jobs.empty() && !m_busy; });
 }
 
+bool BackgroundWorker::Idle() {
+  std::lock_guard lock(m_mutex);
+  return m_jobs.empty() && !m_busy;
+}
+
 void BackgroundWorker::Run() {
   std::unique_lock lock(m_mutex);
   for (;;) {

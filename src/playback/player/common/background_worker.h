@@ -23,6 +23,8 @@ class BackgroundWorker {
   void Post(std::function<void()> job);
   // Waits until every job posted so far has run (at exit, where waiting is allowed).
   void Finish();
+  // Whether every job posted so far has run.
+  bool Idle();
 
  private:
   void Run();

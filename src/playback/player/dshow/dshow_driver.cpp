@@ -103,10 +103,7 @@ class GraphSurface final : public ClipSurface {
 class DShowDriver final : public SurfaceDriver {
  public:
   DShowDriver() : m_eventWindow([this] { DeliverEvents(); }, [this] { events().OnTick(); }) {}
-  ~DShowDriver() override {
-    // Graphs go first, while COM and the windows they signal are there.
-    m_worker.Finish();
-  }
+  ~DShowDriver() override { FinishWork(); }
 
   bool Init() override {
     if (!m_apartment.Enter() || !m_eventWindow.Create()) return false;
@@ -141,7 +138,7 @@ class DShowDriver final : public SurfaceDriver {
   }
 
   void Close() override {
-    m_worker.Finish();
+    FinishWork();
     m_inbox.TakeAll();
     m_eventWindow.SetFrameTimer(false);
     m_running = 0;
@@ -175,7 +172,16 @@ class DShowDriver final : public SurfaceDriver {
     });
     m_eventWindow.Wake();
   }
-  void FinishWork() { m_worker.Finish(); }
+  // Waits for the worker, answering meanwhile what other threads send to this thread's
+  // windows: rendering a file connects the Video Renderer, whose window is this thread's,
+  // and the worker would otherwise wait on a thread that waits on it.
+  void FinishWork() {
+    while (!m_worker.Idle()) {
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_SENDMESSAGE);
+      MSG msg;
+      PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+  }
   void CountRunning(int change) {
     m_running += change;
     m_eventWindow.SetFrameTimer(m_running > 0);
