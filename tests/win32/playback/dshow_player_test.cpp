@@ -1,7 +1,7 @@
-// What only the DirectShow player has, under Wine, headless (no owner window): every format
-// it plays with the video kept out of sight, graphs reused rather than rebuilt (a file that
-// cannot be rendered included), an end queued before a switch, a file deleted while it
-// plays. The contract itself is the conformance suite's.
+// The DirectShow player under Wine, headless (no owner window): playing each format to its
+// end with one notification, pausing, replacing and seeking, the video window kept out of
+// sight; cued clips (prepared silently, never a notice, reused rather than rebuilt, let go
+// when no longer named) and the files that cannot be played.
 #include <cstring>
 #include <string>
 #include <utility>
@@ -13,7 +13,6 @@
 #include "filter_graph.h"
 #include "framework/wnd.h"
 #include "playback/av_player.h"
-#include "playback/testing/player_probe.h"
 #include "support/headless_player_fixture.h"
 #include "support/test_clips.h"
 
@@ -55,7 +54,7 @@ TEST_F(DShowPlayerTest, EachFormatPlaysToItsEndWithOneNotification) {
   for (const std::wstring clip : {L"short.mpg", L"short.mp4", L"short.avi", L"short.wmv"}) {
     SCOPED_TRACE(testing::Message() << "clip " << ends);
     ASSERT_TRUE(Open(clip));
-    ASSERT_TRUE(RunUntil([&] { return player.GetPlayState() == PS_PLAYING; }));
+    EXPECT_EQ(player.GetPlayState(), PS_PLAYING);
     EXPECT_EQ(VisibleWindowsOfThisProcess(), 0) << "no owner: the video stays hidden";
     ASSERT_TRUE(RunUntilEnds(++ends));
     // A second notification for the same completion would already count here.
@@ -64,6 +63,47 @@ TEST_F(DShowPlayerTest, EachFormatPlaysToItsEndWithOneNotification) {
   }
   EXPECT_EQ(sink.received.size(), 4u);
   EXPECT_TRUE(video.received.empty());
+}
+
+TEST_F(DShowPlayerTest, PauseIsStateFourUntilPlay) {
+  ASSERT_TRUE(Open(L"long.mpg"));
+  player.Pause();
+  EXPECT_EQ(player.GetPlayState(), 4);
+  player.Play();
+  EXPECT_EQ(player.GetPlayState(), PS_PLAYING);
+  ASSERT_TRUE(player.OpenFile(ClipPath(L"short.mpg").c_str(), 0));
+  EXPECT_EQ(player.GetPlayState(), PS_PAUSED) << "play 0 opens paused";
+  player.Play();
+  ASSERT_TRUE(RunUntilEnds(1));
+  EXPECT_EQ(player.GetPlayState(), PS_ENDED);
+}
+
+TEST_F(DShowPlayerTest, AFileReplacedOrStoppedBeforeItsEndSendsNothing) {
+  ASSERT_TRUE(Open(L"long.mpg"));
+  ASSERT_TRUE(RunUntil([&] { return player.GetPosition() > 0; }));
+  ASSERT_TRUE(Open(L"short.mpg"));
+  player.Stop();
+  EXPECT_EQ(player.GetPlayState(), PS_STOPPED);
+  ASSERT_TRUE(Open(L"short.mp4"));
+  ASSERT_TRUE(RunUntilEnds(1));
+  EXPECT_EQ(player.GetPlayState(), PS_ENDED) << "the one notification is the last file's";
+  // Played again from the start, it ends once more.
+  player.Play();
+  EXPECT_EQ(player.GetPlayState(), PS_PLAYING);
+  ASSERT_TRUE(RunUntilEnds(2));
+  EXPECT_EQ(sink.EndsOfMedia(), 2);
+}
+
+TEST_F(DShowPlayerTest, SeekingMovesTenSecondsEitherWay) {
+  ASSERT_TRUE(Open(L"long.mpg"));
+  player.SeekForward();
+  EXPECT_GE(player.GetPosition(), 10.0);
+  EXPECT_EQ(player.GetPlayState(), PS_PLAYING);
+  player.SeekBackward();
+  EXPECT_LT(player.GetPosition(), 10.0);
+  player.SeekBackward();
+  EXPECT_GE(player.GetPosition(), 0.0);
+  EXPECT_LT(player.GetPosition(), 1.0) << "not before the start";
 }
 
 // Every notice with the clip it was about, as the playback window sees them.
@@ -102,6 +142,7 @@ class BadFiles {
   }
   static std::wstring Path(const std::wstring& name) { return ClipPath(L"bad\\" + name); }
 
+ private:
   static void Write(const wchar_t* name, const char* text) {
     HANDLE file = CreateFileW(Path(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -118,8 +159,10 @@ class DShowFailureTest : public DShowPlayerTest {
     player.SetHWND(video.GetSafeHwnd(), notices.GetSafeHwnd());
   }
 
+  // Cued graphs are prepared one per turn of the loop, in the order named: once the last is
+  // ready at its start, each before it was tried.
   bool RunUntilReady(int count) {
-    return RunUntil([&] { return playback::testing::CuesReady() == count; });
+    return RunUntil([&] { return FilterGraph::ReadyAtStartCount() == count; });
   }
 
   bool RunUntilNotice(WPARAM code) {
@@ -130,28 +173,46 @@ class DShowFailureTest : public DShowPlayerTest {
   ClipNoticeSink notices;
 };
 
-TEST_F(DShowFailureTest, AFileThatCannotBeRenderedIsNotBuiltAgainUntilItChanges) {
+TEST_F(DShowFailureTest, AFileThatCannotBePlayedIsOneFailureNoticeAndNoEnd) {
+  const std::wstring cases[] = {
+      BadFiles::Path(L"empty.mp4"),
+      BadFiles::Path(L"text.mp4"),
+      ClipPath(L"missing.mpg"),
+      L"http://127.0.0.1:9/short.mp4",
+      L"playback-clips\\short.mp4",  // relative: only full local paths open
+      ClipPath(L""),                 // a folder
+      L"",
+  };
+  for (const std::wstring& path : cases) {
+    SCOPED_TRACE(testing::Message() << "path " << std::string(path.begin(), path.end()));
+    ASSERT_TRUE(Open(L"long.mpg"));
+    EXPECT_FALSE(player.OpenFile(path.c_str(), 1));
+    EXPECT_EQ(player.GetPlayState(), PS_ERROR);
+    EXPECT_EQ(player.GetPosition(), 0.0);
+    EXPECT_EQ(FilterGraph::ActiveCount(), 0) << "the clip before is stopped";
+    ASSERT_TRUE(RunUntilNotice(PN_PLAY_FAILED));
+    EXPECT_EQ(notices.notices.back(), std::pair(PN_PLAY_FAILED, player.CurrentClip()));
+  }
+  // Playable files still play, and nothing else came.
+  ASSERT_TRUE(Open(L"short.mpg"));
+  ASSERT_TRUE(RunUntilNotice(PN_END_OF_MEDIA));
+  EXPECT_EQ(notices.notices.size(), std::size(cases) + 1);
+}
+
+TEST_F(DShowFailureTest, ACueThatCannotBePreparedFallsBackToThePlainOpenAndItsFailure) {
   ASSERT_TRUE(Open(L"long.mpg"));
-  ASSERT_TRUE(RunUntil([&] { return player.GetPlayState() == PS_PLAYING; }));
   const int built = FilterGraph::BuildCount();
   player.Cue({BadFiles::Path(L"text.mp4"), ClipPath(L"missing.mpg"), ClipPath(L"short.mpg")});
   ASSERT_TRUE(RunUntilReady(1));
   EXPECT_EQ(FilterGraph::BuildCount(), built + 2) << "the text file was tried once";
   EXPECT_TRUE(notices.notices.empty()) << "a cue that fails tells nothing";
 
-  // Every turn of a ring fails it the ordinary way, without another graph (each one
-  // released keeps memory and a thread for good under Wine).
-  for (std::size_t turn = 1; turn <= 3; ++turn) {
-    player.OpenFile(BadFiles::Path(L"text.mp4").c_str(), 1);
+  for (const std::wstring& path : {BadFiles::Path(L"text.mp4"), ClipPath(L"missing.mpg")}) {
+    player.Cue({path});
+    EXPECT_FALSE(player.OpenFile(path.c_str(), 1));
     ASSERT_TRUE(RunUntilNotice(PN_PLAY_FAILED));
   }
-  EXPECT_EQ(FilterGraph::BuildCount(), built + 2);
-  // Changed, it is tried again.
-  BadFiles::Write(L"text.mp4", "Another text, longer than the first one was.\r\n");
-  player.OpenFile(BadFiles::Path(L"text.mp4").c_str(), 1);
-  ASSERT_TRUE(RunUntilNotice(PN_PLAY_FAILED));
-  EXPECT_EQ(FilterGraph::BuildCount(), built + 3);
-  EXPECT_EQ(notices.notices.size(), 4u);
+  EXPECT_EQ(notices.notices.size(), 2u);
 }
 
 TEST_F(DShowFailureTest, AFileDeletedWhileItPlaysPlaysOnFromItsOpenHandle) {
@@ -174,11 +235,33 @@ TEST_F(DShowFailureTest, AFileDeletedWhileItPlaysPlaysOnFromItsOpenHandle) {
 
 class DShowCueTest : public DShowFailureTest {};
 
+TEST_F(DShowCueTest, ACuedClipIsSilentlyReadyAndTellsOnlyAsTheOpenFile) {
+  ASSERT_TRUE(Open(L"long.mpg"));
+  player.Volume(70);
+  player.Cue({ClipPath(L"short.mpg"), ClipPath(L"short.avi")});
+  ASSERT_TRUE(RunUntilReady(2));
+  // Both cues stay paused well past their own length: no notice of theirs, and the open
+  // file goes on as it was.
+  const double from = player.GetPosition();
+  ASSERT_TRUE(RunUntil([&] { return player.GetPosition() > from + 1.0; }));
+  EXPECT_TRUE(notices.notices.empty());
+  EXPECT_EQ(player.GetPlayState(), PS_PLAYING);
+  EXPECT_EQ(FilterGraph::ReadyAtStartCount(), 2);
+
+  const int built = FilterGraph::BuildCount();
+  ASSERT_TRUE(Open(L"short.mpg"));
+  EXPECT_EQ(FilterGraph::BuildCount(), built) << "the cued graph is the one that plays";
+  EXPECT_EQ(player.GetPlayState(), PS_PLAYING);
+  EXPECT_EQ(player.GetVolume(), 70);
+  ASSERT_TRUE(RunUntilNotice(PN_END_OF_MEDIA));
+  EXPECT_EQ(notices.notices, (std::vector{std::pair(PN_END_OF_MEDIA, player.CurrentClip())}));
+  EXPECT_EQ(FilterGraph::ReadyAtStartCount(), 1) << "short.avi still waits";
+}
+
 TEST_F(DShowCueTest, AnEndQueuedBeforeTheSwitchNeverCarriesTheNewClip) {
   player.Cue({ClipPath(L"long.mpg")});
   ASSERT_TRUE(RunUntilReady(1));
   ASSERT_TRUE(Open(L"short.mp4"));
-  ASSERT_TRUE(RunUntil([&] { return player.GetPosition() > 0; }));
   // The clip plays to its end while its completion waits in the graph's queue: the loop
   // does not run here.
   const auto deadline = GetTickCount64() + 10000;

@@ -1,10 +1,9 @@
-// The DirectShow player's message window: the worker's wake-ups reach the UI thread, and the
-// housekeeping tick runs.
+// The DirectShow player's message window: steps asked for while steps are held run once,
+// when the hold ends, and not before.
 #include "graph_event_window.h"
 
 #include <chrono>
 #include <functional>
-#include <thread>
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -24,17 +23,29 @@ bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
   return done();
 }
 
-TEST(GraphEventWindow, AWakeFromAnotherThreadRunsOnTheWindowsThreadAndTicksCome) {
-  const DWORD uiThread = GetCurrentThreadId();
-  DWORD ranOn = 0;
-  int ticks = 0;
-  playback::detail::GraphEventWindow window([&] { ranOn = GetCurrentThreadId(); },
-                                            [&] { ++ticks; });
+TEST(GraphEventWindow, StepsAskedForDuringAHoldRunOnceWhenItEnds) {
+  int steps = 0;
+  Clock::time_point ran{};
+  playback::detail::GraphEventWindow window([] {},
+                                            [&] {
+                                              ++steps;
+                                              ran = Clock::now();
+                                            });
   ASSERT_TRUE(window.Create());
-  std::thread([&] { window.Wake(); }).join();
-  ASSERT_TRUE(PumpUntil([&] { return ranOn != 0; }, std::chrono::seconds(5)));
-  EXPECT_EQ(ranOn, uiThread);
-  EXPECT_TRUE(PumpUntil([&] { return ticks >= 2; }, std::chrono::seconds(5)));
+
+  window.PostStep();  // posted before the hold: held all the same
+  const auto held = Clock::now();
+  window.HoldSteps(300);
+  window.PostStep();
+  window.PostStep();
+  ASSERT_TRUE(PumpUntil([&] { return steps > 0; }, std::chrono::seconds(5)));
+  EXPECT_GE(ran - held, std::chrono::milliseconds(290)) << "a step ran during the hold";
+  EXPECT_FALSE(PumpUntil([&] { return steps > 1; }, std::chrono::milliseconds(100)));
+  EXPECT_EQ(steps, 1);
+
+  // Without a hold a step runs on the next turn of the loop.
+  window.PostStep();
+  EXPECT_TRUE(PumpUntil([&] { return steps == 2; }, std::chrono::seconds(5)));
 }
 
 }  // namespace

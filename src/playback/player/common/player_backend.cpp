@@ -1,6 +1,23 @@
 #include "player_backend.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "playback/testing/player_probe.h"
+
 namespace playback::detail {
+namespace {
+
+// Backends alive, oldest first, for the tests' probe.
+std::vector<const PlayerBackend*>& LiveBackends() {
+  static std::vector<const PlayerBackend*> backends;
+  return backends;
+}
+
+}  // namespace
+
+PlayerBackend::PlayerBackend() { LiveBackends().push_back(this); }
+PlayerBackend::~PlayerBackend() { std::erase(LiveBackends(), this); }
 
 void PlayerBackend::Volume(int volume) {
   m_audio.SetVolume(volume);
@@ -23,3 +40,12 @@ void PlayerBackend::SetMute(int mute) {
 }
 
 }  // namespace playback::detail
+
+namespace playback::testing {
+
+int CuesReady() {
+  const auto& live = detail::LiveBackends();
+  return live.empty() ? 0 : live.back()->CuesReady();
+}
+
+}  // namespace playback::testing

@@ -17,8 +17,8 @@ class PlayerBackend {
  public:
   static constexpr double kSeekStepSeconds = 10.0;
 
-  PlayerBackend() = default;
-  virtual ~PlayerBackend() = default;
+  PlayerBackend();
+  virtual ~PlayerBackend();
   PlayerBackend(const PlayerBackend&) = delete;
   PlayerBackend& operator=(const PlayerBackend&) = delete;
 
@@ -40,6 +40,8 @@ class PlayerBackend {
   int GetVolume() const { return m_audio.volume(); }
   virtual PLAY_STATE GetPlayState() const = 0;
   virtual double GetPosition() const = 0;
+  // For the tests' probe: cued clips paused on their first picture.
+  virtual int CuesReady() const { return 0; }
 
   // Called by CAVPlayer before OpenFile and Stop: notices posted from then on carry the new
   // clip, those already posted the old one.

@@ -4,26 +4,14 @@
 #include <utility>
 
 #include "framework/messages.h"
-#include "playback/testing/player_probe.h"
 
 namespace playback::detail {
-namespace {
-
-// Player cores alive, oldest first, for the tests' probe.
-std::vector<const PlayerCore*>& LiveCores() {
-  static std::vector<const PlayerCore*> cores;
-  return cores;
-}
-
-}  // namespace
 
 PlayerCore::PlayerCore(std::unique_ptr<SurfaceDriver> driver) : m_driver(std::move(driver)) {
   m_driver->Bind(*this);
-  LiveCores().push_back(this);
 }
 
 PlayerCore::~PlayerCore() {
-  std::erase(LiveCores(), this);
   // Surfaces belong to the driver's library: they end before it does.
   m_current = nullptr;
   m_leaving = nullptr;
@@ -425,11 +413,3 @@ int PlayerCore::CuesReady() const {
 }
 
 }  // namespace playback::detail
-
-namespace playback::testing {
-
-int CuesReady() {
-  return detail::LiveCores().empty() ? 0 : detail::LiveCores().back()->CuesReady();
-}
-
-}  // namespace playback::testing

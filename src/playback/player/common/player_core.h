@@ -40,8 +40,7 @@ class PlayerCore final : public PlayerBackend, private SurfaceEvents {
   double GetPosition() const override;
 
   SurfaceDriver& driver() { return *m_driver; }
-  // Cued clips paused on their first picture.
-  int CuesReady() const;
+  int CuesReady() const override;
 
  protected:
   void SeekBy(double seconds) override;

@@ -65,31 +65,23 @@ int FilterGraph::ReadyAtStartCount() {
       }));
 }
 
-bool FilterGraph::Create() {
+bool FilterGraph::Open(const wchar_t* path, HWND videoOwner, HWND eventWindow, UINT eventMessage) {
   ++g_builtGraphs;
   if (FAILED(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
                               m_graph.PutVoid()))) {
     return false;
   }
   // The plain Video Renderer goes in before rendering so the graph connects to it: the
-  // default renderers (VMR, EVR) draw nothing into a child window under Wine. Made here, on
-  // the UI thread, its window is the UI thread's, whose loop hands its pictures on.
+  // default renderers (VMR, EVR) draw nothing into a child window under Wine.
+  ComPtr<IBaseFilter> renderer;
   if (SUCCEEDED(CoCreateInstance(CLSID_VideoRenderer, nullptr, CLSCTX_INPROC_SERVER,
-                                 IID_IBaseFilter, m_renderer.PutVoid()))) {
-    m_graph->AddFilter(m_renderer.Get(), L"Video Renderer");
+                                 IID_IBaseFilter, renderer.PutVoid()))) {
+    m_graph->AddFilter(renderer.Get(), L"Video Renderer");
   }
-  return true;
-}
-
-bool FilterGraph::Render(const wchar_t* path) {
-  if (!m_graph || FAILED(m_graph->RenderFile(path, nullptr))) return false;
+  if (FAILED(m_graph->RenderFile(path, nullptr))) return false;
   // A file without pictures leaves the renderer unconnected; it would never complete.
-  if (m_renderer && !HasConnectedInput(m_renderer.Get())) m_graph->RemoveFilter(m_renderer.Get());
-  return true;
-}
+  if (renderer && !HasConnectedInput(renderer.Get())) m_graph->RemoveFilter(renderer.Get());
 
-bool FilterGraph::Attach(HWND videoOwner, HWND eventWindow, UINT eventMessage) {
-  if (!m_graph) return false;
   m_control = m_graph.As<IMediaControl>(IID_IMediaControl);
   m_filter = m_graph.As<IMediaFilter>(IID_IMediaFilter);
   m_events = m_graph.As<IMediaEventEx>(IID_IMediaEventEx);

@@ -18,17 +18,9 @@ class FilterGraph {
   FilterGraph(const FilterGraph&) = delete;
   FilterGraph& operator=(const FilterGraph&) = delete;
 
-  // Building a graph takes three steps, so that the slow one (opening and rendering the
-  // file, which may sit on a share) runs away from the UI thread:
-  // UI thread: the graph manager with the plain Video Renderer in it. False when COM fails.
-  bool Create();
-  // The player's worker thread (in the multithreaded apartment), with no other call to the
-  // graph meanwhile: renders the file. False when it cannot be rendered. Quartz's graph
-  // manager and filters are free-threaded, so the pointer made on the UI thread is used as is.
-  bool Render(const wchar_t* path);
-  // UI thread, after Render: events go to the window, the picture into videoOwner (0: the
-  // video stays hidden). The graph is stopped. False when the graph is not usable.
-  bool Attach(HWND videoOwner, HWND eventWindow, UINT eventMessage);
+  // Builds and renders the graph for the file, stopped. videoOwner 0: the video stays hidden.
+  // False when the file cannot be rendered.
+  bool Open(const wchar_t* path, HWND videoOwner, HWND eventWindow, UINT eventMessage);
 
   // Runs from the graph clock's present time: the picture now held is due at once (the
   // graph manager's own Run waits another ~200 ms under Wine). A paused graph resumes where
@@ -72,7 +64,6 @@ class FilterGraph {
   bool ClockTime(REFERENCE_TIME* now) const;
 
   ComPtr<IGraphBuilder> m_graph;
-  ComPtr<IBaseFilter> m_renderer;
   ComPtr<IMediaControl> m_control;
   ComPtr<IMediaFilter> m_filter;
   ComPtr<IMediaEventEx> m_events;

@@ -1,5 +1,5 @@
-// DirectShow backend: the message-only window that carries filter-graph events, the worker's
-// results, ticks and frame wake-ups to the UI thread.
+// DirectShow backend: the message-only window that carries filter-graph events, preparation
+// steps and frame wake-ups to the UI thread.
 #include "graph_event_window.h"
 
 #include <utility>
@@ -8,11 +8,11 @@ namespace playback::detail {
 namespace {
 constexpr wchar_t kClassName[] = L"OrvantaPlayerGraphEvents";
 constexpr UINT_PTR kFrameTimerId = 1;
-constexpr UINT_PTR kTickTimerId = 2;
+constexpr UINT_PTR kHoldTimerId = 2;
 }  // namespace
 
-GraphEventWindow::GraphEventWindow(std::function<void()> onEvents, std::function<void()> onTick)
-    : m_onEvents(std::move(onEvents)), m_onTick(std::move(onTick)) {}
+GraphEventWindow::GraphEventWindow(std::function<void()> onGraphEvent, std::function<void()> onStep)
+    : m_onGraphEvent(std::move(onGraphEvent)), m_onStep(std::move(onStep)) {}
 
 GraphEventWindow::~GraphEventWindow() {
   if (m_hwnd) DestroyWindow(m_hwnd);
@@ -33,12 +33,22 @@ bool GraphEventWindow::Create() {
                            windowClass.hInstance, nullptr);
   if (!m_hwnd) return false;
   SetWindowLongPtrW(m_hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  SetTimer(m_hwnd, kTickTimerId, kTickMs, nullptr);
   return true;
 }
 
-void GraphEventWindow::Wake() {
-  if (m_hwnd) PostMessageW(m_hwnd, kGraphEventMessage, 0, 0);
+void GraphEventWindow::PostStep() {
+  if (m_holding) {
+    m_stepWaiting = true;
+    return;
+  }
+  if (!m_hwnd || m_stepPosted) return;
+  m_stepPosted = PostMessageW(m_hwnd, kStepMessage, 0, 0) != FALSE;
+}
+
+void GraphEventWindow::HoldSteps(UINT ms) {
+  if (!m_hwnd) return;
+  // A later hold starts the time again.
+  m_holding = SetTimer(m_hwnd, kHoldTimerId, ms, nullptr) != 0;
 }
 
 void GraphEventWindow::SetFrameTimer(bool on) {
@@ -57,10 +67,22 @@ LRESULT CALLBACK GraphEventWindow::WindowProc(HWND hwnd, UINT message, WPARAM wP
   if (!self) return DefWindowProcW(hwnd, message, wParam, lParam);
   switch (message) {
     case kGraphEventMessage:
-      self->m_onEvents();
+      self->m_onGraphEvent();
+      return 0;
+    case kStepMessage:
+      self->m_stepPosted = false;
+      if (self->m_holding) {
+        self->m_stepWaiting = true;  // posted before the hold began
+      } else {
+        self->m_onStep();
+      }
       return 0;
     case WM_TIMER:
-      if (wParam == kTickTimerId) self->m_onTick();
+      if (wParam == kHoldTimerId) {
+        KillTimer(hwnd, kHoldTimerId);
+        self->m_holding = false;
+        if (std::exchange(self->m_stepWaiting, false)) self->PostStep();
+      }
       // The frame timer: nothing to do, the wake-up itself lets the loop hand the pictures on.
       return 0;
     default:

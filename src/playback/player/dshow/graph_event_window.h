@@ -1,6 +1,6 @@
 // A hidden message-only window of the UI thread: the filter graphs signal it when they have
-// queued events, the player's worker wakes it when a result waits, a tick runs the player's
-// housekeeping, and while a clip plays a frame timer's wake-ups make the UI thread's loop
+// queued events, the player posts itself the next step of preparing its cued clips to it,
+// and while a clip plays it keeps a frame timer whose wake-ups make the UI thread's loop
 // turn often enough for every picture of the plain Video Renderer to reach the screen
 // (under Wine its pictures show only while the owner thread handles messages).
 #pragma once
@@ -14,11 +14,11 @@ namespace playback::detail {
 class GraphEventWindow {
  public:
   static constexpr UINT kGraphEventMessage = WM_APP + 1;
+  static constexpr UINT kStepMessage = WM_APP + 2;
   // Below a frame's time at 50 pictures a second.
   static constexpr UINT kFrameTimerMs = 15;
-  static constexpr UINT kTickMs = 100;
 
-  GraphEventWindow(std::function<void()> onEvents, std::function<void()> onTick);
+  GraphEventWindow(std::function<void()> onGraphEvent, std::function<void()> onStep);
   ~GraphEventWindow();
   GraphEventWindow(const GraphEventWindow&) = delete;
   GraphEventWindow& operator=(const GraphEventWindow&) = delete;
@@ -26,16 +26,23 @@ class GraphEventWindow {
   // Makes the window on the calling thread (once); false when it cannot be made.
   bool Create();
   HWND hwnd() const { return m_hwnd; }
-  // Any thread: onEvents runs on the UI thread soon.
-  void Wake();
+  // Asks for one call of onStep from the message loop (several asks before it runs: one).
+  // While steps are held, the call comes when the hold ends.
+  void PostStep();
+  // No step runs for the next `ms` milliseconds: a switch's new picture reaches the screen
+  // before any preparation (a rewind can keep the thread from handing it on for ~30 ms).
+  void HoldSteps(UINT ms);
   void SetFrameTimer(bool on);
 
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-  std::function<void()> m_onEvents;
-  std::function<void()> m_onTick;
+  std::function<void()> m_onGraphEvent;
+  std::function<void()> m_onStep;
   HWND m_hwnd = nullptr;
+  bool m_stepPosted = false;
+  bool m_holding = false;      // steps wait for the hold timer
+  bool m_stepWaiting = false;  // a step was asked for during the hold
   bool m_timerOn = false;
 };
 
