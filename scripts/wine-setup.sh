@@ -23,33 +23,12 @@ wineserver -p || echo "a wineserver already serves $WINEPREFIX"
 timeout -s KILL 180 wineboot -i >/dev/null 2>&1 </dev/null || true
 
 reg() { timeout -s KILL 60 wine reg add "$@" /f >/dev/null 2>&1 </dev/null; }
-
-# Network places for the player's tests: N: a mapped network drive and \\orvanta-test\clips a
-# server's share, each a folder of the prefix (the end-to-end scenarios point them elsewhere
-# for a while and put them back). Wine reports a linked drive as fixed unless the registry says
-# otherwise, and reads that when its server starts: the first time, the server is restarted,
-# here, before any test can be running in the prefix and before the settings below are written
-# (a server ended with -k does not save what it was given since its last save).
-shares="$WINEPREFIX/shares"
-mkdir -p "$shares/n" "$shares/clips" "$WINEPREFIX/dosdevices/unc/orvanta-test"
-ln -sfn "$shares/n" "$WINEPREFIX/dosdevices/n:"
-ln -sfn "$shares/clips" "$WINEPREFIX/dosdevices/unc/orvanta-test/clips"
-drives='HKLM\Software\Wine\Drives'
-if ! timeout -s KILL 60 wine reg query "$drives" /v n: 2>/dev/null </dev/null | grep -qi network; then
-  reg "$drives" /v n: /t REG_SZ /d network
-  timeout -s KILL 30 wineserver -k || true
-  timeout -s KILL 30 wineserver -w || true
-  wineserver -p
-  timeout -s KILL 180 wineboot >/dev/null 2>&1 </dev/null || true
-fi
-
 reg 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N
 reg 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0
 link='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink'
 for face in Tahoma "Microsoft Sans Serif" "MS Shell Dlg" "MS Shell Dlg 2"; do
   reg "$link" /v "$face" /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei'
 done
-
 # A new prefix's registry reaches the disk when the wineserver saves it, which on a busy machine
 # can come after wineboot returns; the test wrapper looks for it.
 for _ in $(seq 1 240); do

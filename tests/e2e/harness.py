@@ -209,10 +209,7 @@ class Kiosk:
     # -- settings --------------------------------------------------------------------------
     def clip_path(self, name):
         """The clip's path as the program sees it (a Windows path under Wine). A name that is
-        not one of the made clips names a file of the standby folder, there or not; a path is
-        taken as the program's own."""
-        if "\\" in name or "/" in name:
-            return name
+        not one of the made clips names a file of the standby folder, there or not."""
         if name not in self.clips:
             return self.program_path(os.path.join(self.app_dir, "待机视频", name))
         src = self.clips[name]
@@ -413,46 +410,22 @@ class Kiosk:
             colour = classify(X.pixel(now, g[2] // 2, g[3] // 2)) if g else None
         return colour
 
-    def state(self):
-        """The program's state for a failure report."""
-        if self.process is None:
-            return "the program is not started"
-        code = self.process.poll()
-        return "the program still runs" if code is None else "the program ended with code %d" % code
-
-    def watch(self, window, done, timeout, what):
-        """Reads the centre colour until `done(changes)` holds, `changes` being each colour seen
-        with when it came (seconds into the wait); returns them. A wait that times out tells
-        what the screen showed meanwhile and whether the program still runs."""
-        changes = []
-        start = time.monotonic()
-        while True:
-            now = time.monotonic() - start
-            colour = self.centre_colour(window)
-            if not changes or changes[-1][1] != colour:
-                changes.append((now, colour))
-                if done(changes):
-                    return changes
-            if now >= timeout:
-                break
-            time.sleep(0.05)
-        seen = ", ".join("%s at %.1f s" % (c or "no window", t) for t, c in changes)
-        raise E2EError("timed out after %.1f s waiting for %s; saw %s; %s" % (timeout, what, seen, self.state()))
-
     def wait_colour(self, window, colour, timeout=15):
-        return self.watch(window, lambda changes: changes[-1][1] == colour, timeout, "%s on screen" % colour)
+        return wait_until(lambda: self.centre_colour(window) == colour, timeout,
+                          "%s on screen (now %s)" % (colour, self.centre_colour(window)))
 
     def wait_colour_sequence(self, window, expected, timeout=30):
         """The distinct colours seen in order, ignoring black gaps, until `expected` is seen."""
-        def distinct(changes):
-            seen = []
-            for _, c in changes:
-                if c and c != "black" and (not seen or seen[-1] != c):
-                    seen.append(c)
-            return seen
-        changes = self.watch(window, lambda changes: distinct(changes)[-len(expected):] == list(expected),
-                             timeout, "the colours %r in turn" % (list(expected),))
-        return distinct(changes)
+        seen = []
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            c = self.centre_colour(window)
+            if c and c != "black" and (not seen or seen[-1] != c):
+                seen.append(c)
+                if seen[-len(expected):] == list(expected):
+                    return seen
+            time.sleep(0.05)
+        raise E2EError("colour sequence %r not seen; saw %r" % (expected, seen))
 
     def shot(self, window, name):
         if self.artifacts:

@@ -64,6 +64,5 @@ def stays(k, window, colour, seconds):
     while time.monotonic() < deadline:
         now = k.centre_colour(window)
         if now != colour:
-            raise E2EError("expected %s to stay, saw %s after %.1f s; %s" % (
-                colour, now, seconds - (deadline - time.monotonic()), k.state()))
+            raise E2EError("expected %s to stay, saw %s" % (colour, now))
         time.sleep(0.1)
