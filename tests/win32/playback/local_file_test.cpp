@@ -94,22 +94,10 @@ std::wstring UnusedDrive() {
   return L"";
 }
 
-class PlayerFileStamp : public ::testing::Test {
- protected:
-  void TearDown() override {
-    DeleteFileW(kOnDrive);
-    DeleteFileW(kOnShare);
-  }
-  static constexpr const wchar_t* kOnDrive = L"N:\\orvanta-path-test.mpg";
-  static constexpr const wchar_t* kOnShare = L"\\\\orvanta-test\\clips\\orvanta-path-test.mpg";
-};
-
-TEST_F(PlayerFileStamp, FilesOnLocalAndNetworkDrivesAndSharesOpenAndDevicePathsDoNot) {
-  ASSERT_EQ(GetDriveTypeW(L"N:\\"), static_cast<UINT>(DRIVE_REMOTE))
-      << "N: is no network drive here: scripts/wine-setup.sh makes it";
+// Files on network drives and shares need a prefix that has them (the shares scenarios make
+// one); here the local forms and the raw and device paths of the same file.
+TEST(PlayerFileStamp, LocalFilesOpenAndDevicePathsDoNot) {
   const std::wstring local = ClipPath(L"short.mpg");
-  ASSERT_TRUE(CopyFileW(local.c_str(), kOnDrive, FALSE)) << GetLastError();
-  ASSERT_TRUE(CopyFileW(local.c_str(), kOnShare, FALSE)) << GetLastError();
   const std::optional stamp = LocalFileStamp(local.c_str());
   ASSERT_TRUE(stamp);
   const std::wstring unused = UnusedDrive();
@@ -121,21 +109,10 @@ TEST_F(PlayerFileStamp, FilesOnLocalAndNetworkDrivesAndSharesOpenAndDevicePathsD
     bool plays;
   } cases[] = {
       {local, true, true},
-      {kOnDrive, true, true},
-      {L"n:/orvanta-path-test.mpg", true, true},
-      {kOnShare, true, true},
-      {L"//orvanta-test/clips/orvanta-path-test.mpg", true, true},
-      {L"\\\\ORVANTA-TEST\\clips\\sub\\..\\orvanta-path-test.mpg", true, true},
       // Nothing there, or no file.
-      {L"N:\\missing.mpg", false, false},
-      {L"\\\\orvanta-test\\clips\\missing.mpg", false, false},
-      {L"\\\\orvanta-test\\absent\\orvanta-path-test.mpg", false, false},
-      {L"\\\\orvanta-absent\\clips\\orvanta-path-test.mpg", false, false},
       {unused + L"\\short.mpg", false, false},
-      {L"N:\\", true, false},
       {ClipPath(L""), true, false},
       // The same files by raw and device paths: there, but not opened that way.
-      {L"\\\\?\\UNC\\orvanta-test\\clips\\orvanta-path-test.mpg", true, false},
       {L"\\\\?\\" + local, true, false},
       {L"\\\\.\\" + local, true, false},
   };
