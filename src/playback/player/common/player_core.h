@@ -39,7 +39,6 @@ class PlayerCore final : public PlayerBackend, private SurfaceEvents {
   PLAY_STATE GetPlayState() const override { return m_status.State(); }
   double GetPosition() const override;
 
-  SurfaceDriver& driver() { return *m_driver; }
   int CuesReady() const override;
 
  protected:

@@ -38,7 +38,6 @@ class MpvCore {
   MpvCore(const MpvCore&) = delete;
   MpvCore& operator=(const MpvCore&) = delete;
 
-  bool Started() const { return m_handle != nullptr; }
   // The core could not start; it never will.
   bool Failed() const { return m_failed; }
 

@@ -78,10 +78,8 @@ class NullSurface final : public ClipSurface {
   void Pause() override { m_running = false; }
   void Restart() override;
   void SeekBy(double seconds, bool run) override;
-  void SetAudio(int volume, bool muted) override {
-    m_volume = volume;
-    m_muted = muted;
-  }
+  // Nothing sounds.
+  void SetAudio(int, bool) override {}
   void ShowOnTop() override { m_z = m_driver.NextZ(); }
   void Hide() override { m_z = 0; }
   double Position() const override { return m_position; }
@@ -92,9 +90,6 @@ class NullSurface final : public ClipSurface {
   void End();
   bool visible() const { return m_z != 0; }
   std::uint64_t z() const { return m_z; }
-  bool running() const { return m_running; }
-  bool sounding() const { return m_running && !m_muted && m_volume > 0; }
-  const std::wstring& path() const { return m_path; }
 
  private:
   NullDriver& m_driver;
@@ -104,8 +99,6 @@ class NullSurface final : public ClipSurface {
   bool m_running = false;
   double m_position = 0.0;
   double m_duration = 0.0;
-  int m_volume = 0;
-  bool m_muted = true;
   std::uint64_t m_z = 0;
 };
 
