@@ -1,8 +1,6 @@
 // mpv backend: one libmpv core, its options, its requests and its events.
 #include "mpv_core.h"
 
-#include <malloc.h>
-
 #include <charconv>
 #include <chrono>
 #include <initializer_list>
@@ -13,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include <malloc.h>
+
 #include "mpv_core_census.h"
 
 namespace playback::detail {
@@ -20,6 +20,8 @@ namespace {
 
 constexpr std::uint64_t kEofReachedObserver = 1;
 constexpr std::uint64_t kPositionObserver = 3;
+// Asked again at each "not yet"; a file with no video never has a frame to show.
+constexpr int kMaxFrameChecks = 200;
 
 // The cores of the process (UI thread only).
 struct Census {
@@ -208,6 +210,7 @@ void MpvCore::Load(const std::string& path) {
   ++m_generation;
   m_entry = 0;
   m_awaitingReady = true;
+  m_confirming = false;
   m_endReported = false;
   m_position = 0.0;
   if (!m_handle) {
@@ -220,6 +223,7 @@ void MpvCore::Load(const std::string& path) {
 
 void MpvCore::Rewind() {
   m_awaitingReady = true;
+  m_confirming = false;
   m_endReported = false;
   SetFlag("pause", true);
   Command({"seek", "0", "absolute"});
@@ -230,6 +234,7 @@ void MpvCore::Unload() {
   m_entry = 0;
   m_pending.clear();
   m_awaitingReady = false;
+  m_confirming = false;
   m_position = 0.0;
   if (m_handle) Command({"stop"});
 }
@@ -291,9 +296,10 @@ void MpvCore::Drain(const std::function<void(Event)>& on) {
   auto isCurrent = [this] { return m_entry != 0 && m_startedEntry == m_entry; };
   // The entry's first picture came before the reply that named it.
   auto readyIfDue = [&] {
-    if (m_awaitingReady && isCurrent() && m_startedLoaded && m_startedPicture) {
-      m_awaitingReady = false;
-      on(Event::kReady);
+    if (m_awaitingReady && !m_confirming && isCurrent() && m_startedLoaded && m_startedPicture) {
+      m_confirming = true;
+      m_frameChecks = 0;
+      AskForShownFrame();
     }
   };
   while (m_handle) {
@@ -317,6 +323,20 @@ void MpvCore::Drain(const std::function<void(Event)>& on) {
         break;
       case MPV_EVENT_FILE_LOADED:
         m_startedLoaded = true;
+        break;
+      case MPV_EVENT_GET_PROPERTY_REPLY:
+        // The first picture is ready once the video output holds it: raised before that, the
+        // window would be drawn again from nothing (black) until the picture came.
+        if (event->reply_userdata != m_generation || !m_confirming) break;
+        if (!m_awaitingReady || !isCurrent()) {
+          m_confirming = false;
+        } else if (event->error >= 0 || ++m_frameChecks >= kMaxFrameChecks) {
+          m_confirming = false;
+          m_awaitingReady = false;
+          on(Event::kReady);
+        } else {
+          AskForShownFrame();
+        }
         break;
       case MPV_EVENT_PLAYBACK_RESTART:
         m_startedPicture = m_startedLoaded;
@@ -362,6 +382,13 @@ void MpvCore::Drain(const std::function<void(Event)>& on) {
       default:
         break;
     }
+  }
+}
+
+void MpvCore::AskForShownFrame() {
+  // Answered with an error while the video output has no picture of the file yet.
+  if (m_handle) {
+    mpv_get_property_async(m_handle.get(), m_generation, "video-frame-info", MPV_FORMAT_NODE);
   }
 }
 

@@ -66,6 +66,7 @@ class MpvCore {
     MpvHandle handle;
   };
   static void StartCore(Start& start, std::uintptr_t window, MpvEventWindow& events);
+  void AskForShownFrame();
   void Command(std::initializer_list<const char*> words, std::uint64_t reply = 0);
   void SetFlag(const char* name, bool value);
 
@@ -81,6 +82,8 @@ class MpvCore {
   bool m_startedLoaded = false;     // the started entry's file is open
   bool m_startedPicture = false;    // and its first picture is drawn
   bool m_awaitingReady = false;     // kReady is due at the next first picture
+  bool m_confirming = false;        // asking whether the output holds that picture yet
+  int m_frameChecks = 0;            // answers "not yet" so far
   bool m_endReported = false;
   double m_position = 0.0;
   int m_volume = 0;
