@@ -68,33 +68,6 @@ def work_dir(request, ship_dir):
     return path
 
 
-@pytest.fixture(scope="session", autouse=True)
-def wine_desktop(target):
-    """Windows: one program of ours holds Wine's desktop open for the whole run. Without it
-    Wine closes its desktop a while after each scenario's program ends and opens it again for
-    the next one; a program started around that moment shows its windows but never receives a
-    click or a key, and every scenario after it fails."""
-    if target != "windows":
-        yield None
-        return
-    keeper = os.path.join(REPO, "build", "windows", "tests", "e2e_desktop_keeper.exe")
-    if not os.path.exists(keeper):
-        pytest.fail("%s not built" % keeper, pytrace=False)
-    process = subprocess.Popen(["wine", keeper], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                               stderr=subprocess.DEVNULL)
-    if process.stdout.readline().strip() != b"ready":
-        process.kill()
-        process.wait()
-        pytest.fail("the Wine desktop keeper did not start", pytrace=False)
-    yield process
-    process.stdin.close()
-    try:
-        process.wait(timeout=20)
-    except subprocess.TimeoutExpired:
-        process.kill()
-        process.wait()
-
-
 @pytest.fixture(scope="session")
 def clips(request):
     return make_clips(request.config.getoption("clip_cache"))
