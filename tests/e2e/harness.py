@@ -486,7 +486,27 @@ class Kiosk:
 
     # -- input -----------------------------------------------------------------------------
     def press(self, window, *keys):
-        X.key(window, *keys)
+        if self.target == "linux":
+            X.key(window, *keys)
+        else:
+            self.wine_keys(window, *keys)
+
+    def wine_keys(self, window, *keys):
+        """Each key (or chord, "alt+o") pressed and released on the window. Wine keeps which
+        keys are down for its whole desktop, across programs: a release that never arrives
+        leaves the key held for every program after it (a held Alt turns Enter, Esc and
+        clicks into something else). A key that closes its window (Alt+O on the file dialog)
+        would lose its release with the window, so the release then goes to the program's
+        main dialog."""
+        for key in keys:
+            run(["xdotool", "keydown", "--window", str(window), key], timeout=10)
+            try:
+                run(["xdotool", "keyup", "--window", str(window), key], timeout=10)
+            except E2EError:
+                main = self.find_main(timeout=0, must=False)
+                if not main:
+                    raise
+                run(["xdotool", "keyup", "--window", str(main), key], timeout=10)
 
     def type_text(self, window, text):
         """Keys typed into the focused control (Wine: sent to its window)."""
@@ -499,7 +519,7 @@ class Kiosk:
         if self.target == "linux":
             X.key_focused(*keys)
         else:
-            X.key(window, *keys)
+            self.wine_keys(window, *keys)
 
     def send_udp(self, text):
         with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as s:
