@@ -33,6 +33,7 @@ class Writer {
     std::lock_guard lock(m_mutex);
     m_path = std::move(path);
     m_maxBytes = maxBytes;
+    m_cannotRotate = false;
     m_stopping = false;
     m_running = true;
     m_thread = std::thread([this] { Run(); });
@@ -85,8 +86,11 @@ class Writer {
       if (dropped > 0) {
         text += Format({std::time(nullptr), std::to_string(dropped) + " log lines dropped"});
       }
-      Append(text);
+      const bool appended = Append(text);
       lock.lock();
+      // Lines a full log could not take are counted with the dropped ones, and so reported
+      // by the first batch that reaches the file again.
+      if (!appended) m_dropped += dropped + static_cast<long long>(batch.size());
       m_written += batch.size();
       m_done.notify_all();
       if (stopping && m_queue.empty()) return;
@@ -103,15 +107,34 @@ class Writer {
     return std::string(stamp) + " " + line.text + "\n";
   }
 
-  void Append(const std::string& text) {
-    if (text.empty()) return;
+  // Appends the text, first renaming a full file to its ".1" name. When that rename fails (on
+  // Windows another program may hold the old ".1" open) the full file stops growing: nothing
+  // is appended and false comes back; only the first failure in a row writes one line, past
+  // the cap, that says so.
+  bool Append(const std::string& text) {
+    if (text.empty()) return true;
     std::error_code error;
     const auto size = std::filesystem::file_size(m_path, error);
     if (!error && size + text.size() > m_maxBytes) {
       std::filesystem::path previous = m_path;
       previous += ".1";
       std::filesystem::rename(m_path, previous, error);
+      if (error) {
+        if (!std::exchange(m_cannotRotate, true)) {
+          AppendToFile(
+              Format({std::time(nullptr), "log full and its rename to .1 failed (error " +
+                                              std::to_string(error.value()) +
+                                              "): new lines are dropped until it succeeds"}));
+        }
+        return false;
+      }
     }
+    m_cannotRotate = false;
+    AppendToFile(text);
+    return true;
+  }
+
+  void AppendToFile(const std::string& text) const {
     std::ofstream out(m_path, std::ios::binary | std::ios::app);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
   }
@@ -125,6 +148,7 @@ class Writer {
   std::size_t m_maxBytes = kMaxLogBytes;
   bool m_running = false;
   bool m_stopping = false;
+  bool m_cannotRotate = false;  // the writer thread's own: the full log could not be renamed
   long long m_dropped = 0;
   unsigned long long m_queued = 0;
   unsigned long long m_written = 0;

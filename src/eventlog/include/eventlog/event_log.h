@@ -1,7 +1,8 @@
 // The event log: one UTF-8 line per event, with the local time, in Bin/orvanta.log beside the
 // settings file, for whoever finds a black screen in the morning. Writing never waits for the
 // disk: lines are queued and a writer thread appends them. The file is capped at 1 MiB; when
-// it is full it becomes orvanta.log.1 (replacing the one before) and a new file starts.
+// it is full it becomes orvanta.log.1 (replacing the one before) and a new file starts. When
+// that rename fails the full file takes no more lines (one line says so) until it succeeds.
 #pragma once
 
 #include <chrono>
