@@ -1,8 +1,10 @@
 // Linux: executable path from /proc/self/exe, current directory from getcwd/chdir.
-#include <unistd.h>
-
 #include <climits>
+#include <cstdlib>
+#include <memory>
 #include <string>
+
+#include <unistd.h>
 
 #include "platform/process_paths.h"
 #include "platform/utf8.h"
@@ -17,9 +19,10 @@ std::wstring ExecutablePath() {
 }
 
 std::wstring GetCurrentDir() {
-  char buffer[PATH_MAX];
-  if (getcwd(buffer, sizeof(buffer)) == nullptr) return {};
-  return FromUtf8(buffer);
+  // glibc sizes the buffer to the folder's real length, which may exceed PATH_MAX.
+  const std::unique_ptr<char, decltype(&std::free)> dir(getcwd(nullptr, 0), &std::free);
+  if (dir == nullptr) return {};
+  return FromUtf8(dir.get());
 }
 
 bool SetCurrentDir(const std::wstring& dir) { return chdir(ToUtf8(dir).c_str()) == 0; }
