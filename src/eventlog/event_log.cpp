@@ -1,5 +1,6 @@
 #include "eventlog/event_log.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <ctime>
@@ -69,6 +70,12 @@ class Writer {
     std::unique_lock lock(m_mutex);
     const unsigned long long target = m_queued;
     m_done.wait(lock, [&] { return !m_running || m_written >= target; });
+  }
+
+  bool Flush(std::chrono::milliseconds limit) {
+    std::unique_lock lock(m_mutex);
+    const unsigned long long target = m_queued;
+    return m_done.wait_for(lock, limit, [&] { return !m_running || m_written >= target; });
   }
 
  private:
@@ -180,6 +187,8 @@ void Write(std::wstring_view text) {
 }
 
 void Flush() { TheWriter().Flush(); }
+
+bool Flush(std::chrono::milliseconds limit) { return TheWriter().Flush(limit); }
 
 bool Throttle::Allow(const std::wstring& key, Clock::time_point now, long long* suppressed) {
   auto [entry, added] = m_entries.try_emplace(key);

@@ -27,8 +27,11 @@ void Open(const std::filesystem::path& path, std::size_t maxBytes = kMaxLogBytes
 void Close();
 // Any thread. Queues one line; never blocks on the disk. Line breaks in the text become spaces.
 void Write(std::wstring_view text);
-// Waits until every line queued so far is on disk (tests, and the step before a power-off).
+// Waits until every line queued so far is on disk (tests).
 void Flush();
+// The same, waiting at most `limit`: false when the lines were not all on disk by then (a
+// hanging disk), and they are written when it answers. For the step before a power-off.
+bool Flush(std::chrono::milliseconds limit);
 
 // Lets an event through at most once per period for each key (a clip that keeps failing, a
 // flood of refused datagrams): Allow returns false inside the period and counts the event.
