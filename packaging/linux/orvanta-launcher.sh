@@ -6,6 +6,10 @@
 # copied to $XDG_DATA_HOME/orvanta (~/.local/share/orvanta); on every start the program and
 # libFeltrask.so there are brought up to the package's version, while the settings file and the
 # clip folders, once there, are the operator's and are never touched.
+#
+# The program is told it was started through this launcher (ORVANTA_LAUNCHER), so that its
+# start-at-logon entry starts this launcher too: each logon then brings the copy up to the
+# installed package first, and an upgrade takes effect at the next logon.
 set -eu
 
 here=$(dirname "$(readlink -f "$0")")
@@ -26,4 +30,6 @@ for f in Orvanta libFeltrask.so; do
   fi
 done
 
+ORVANTA_LAUNCHER=$(readlink -f "$0")
+export ORVANTA_LAUNCHER
 exec "$user_dir/Orvanta" "$@"

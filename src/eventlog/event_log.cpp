@@ -1,5 +1,6 @@
 #include "eventlog/event_log.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <ctime>
@@ -33,6 +34,7 @@ class Writer {
     std::lock_guard lock(m_mutex);
     m_path = std::move(path);
     m_maxBytes = maxBytes;
+    m_cannotRotate = false;
     m_stopping = false;
     m_running = true;
     m_thread = std::thread([this] { Run(); });
@@ -70,6 +72,12 @@ class Writer {
     m_done.wait(lock, [&] { return !m_running || m_written >= target; });
   }
 
+  bool Flush(std::chrono::milliseconds limit) {
+    std::unique_lock lock(m_mutex);
+    const unsigned long long target = m_queued;
+    return m_done.wait_for(lock, limit, [&] { return !m_running || m_written >= target; });
+  }
+
  private:
   void Run() {
     std::unique_lock lock(m_mutex);
@@ -85,8 +93,11 @@ class Writer {
       if (dropped > 0) {
         text += Format({std::time(nullptr), std::to_string(dropped) + " log lines dropped"});
       }
-      Append(text);
+      const bool appended = Append(text);
       lock.lock();
+      // Lines a full log could not take are counted with the dropped ones, and so reported
+      // by the first batch that reaches the file again.
+      if (!appended) m_dropped += dropped + static_cast<long long>(batch.size());
       m_written += batch.size();
       m_done.notify_all();
       if (stopping && m_queue.empty()) return;
@@ -103,15 +114,34 @@ class Writer {
     return std::string(stamp) + " " + line.text + "\n";
   }
 
-  void Append(const std::string& text) {
-    if (text.empty()) return;
+  // Appends the text, first renaming a full file to its ".1" name. When that rename fails (on
+  // Windows another program may hold the old ".1" open) the full file stops growing: nothing
+  // is appended and false comes back; only the first failure in a row writes one line, past
+  // the cap, that says so.
+  bool Append(const std::string& text) {
+    if (text.empty()) return true;
     std::error_code error;
     const auto size = std::filesystem::file_size(m_path, error);
     if (!error && size + text.size() > m_maxBytes) {
       std::filesystem::path previous = m_path;
       previous += ".1";
       std::filesystem::rename(m_path, previous, error);
+      if (error) {
+        if (!std::exchange(m_cannotRotate, true)) {
+          AppendToFile(
+              Format({std::time(nullptr), "log full and its rename to .1 failed (error " +
+                                              std::to_string(error.value()) +
+                                              "): new lines are dropped until it succeeds"}));
+        }
+        return false;
+      }
     }
+    m_cannotRotate = false;
+    AppendToFile(text);
+    return true;
+  }
+
+  void AppendToFile(const std::string& text) const {
     std::ofstream out(m_path, std::ios::binary | std::ios::app);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
   }
@@ -125,6 +155,7 @@ class Writer {
   std::size_t m_maxBytes = kMaxLogBytes;
   bool m_running = false;
   bool m_stopping = false;
+  bool m_cannotRotate = false;  // the writer thread's own: the full log could not be renamed
   long long m_dropped = 0;
   unsigned long long m_queued = 0;
   unsigned long long m_written = 0;
@@ -156,6 +187,8 @@ void Write(std::wstring_view text) {
 }
 
 void Flush() { TheWriter().Flush(); }
+
+bool Flush(std::chrono::milliseconds limit) { return TheWriter().Flush(limit); }
 
 bool Throttle::Allow(const std::wstring& key, Clock::time_point now, long long* suppressed) {
   auto [entry, added] = m_entries.try_emplace(key);

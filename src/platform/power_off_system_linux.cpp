@@ -26,12 +26,15 @@ struct ErrorFree {
   void operator()(GError* error) const { g_error_free(error); }
 };
 
+constexpr gint kAnswerTimeoutMs = 1000;
+
 class SystemPowerService final : public PowerService {
  public:
   void EnableShutdownPrivilege() override {}
 
   // One synchronous attempt; a refusal (polkit, an inhibitor, no bus) is not repeated, but
-  // its reason is kept for the event log.
+  // its reason is kept for the event log. The call waits a second for logind, not D-Bus's
+  // default 25 s: the caller runs it on a thread of its own and gives up soon after that.
   void RequestPowerOff() override {
     m_refusal.clear();
     GError* busFailure = nullptr;
@@ -46,7 +49,7 @@ class SystemPowerService final : public PowerService {
     std::unique_ptr<GVariant, VariantUnref> reply(g_dbus_connection_call_sync(
         bus.get(), "org.freedesktop.login1", "/org/freedesktop/login1",
         "org.freedesktop.login1.Manager", "PowerOff", g_variant_new("(b)", FALSE), nullptr,
-        G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &callFailure));
+        G_DBUS_CALL_FLAGS_NONE, kAnswerTimeoutMs, nullptr, &callFailure));
     std::unique_ptr<GError, ErrorFree> callError(callFailure);
     if (!reply) m_refusal = L"logind refused PowerOff: " + MessageOf(callError.get());
   }

@@ -12,6 +12,9 @@ std::wstring ExecutablePath() {
   return std::wstring(buffer, n);
 }
 
+// Nothing stands between a Windows install and its program.
+std::wstring LaunchPath() { return ExecutablePath(); }
+
 std::wstring GetCurrentDir() {
   const DWORD needed = GetCurrentDirectoryW(0, nullptr);
   if (needed == 0) return {};

@@ -14,22 +14,15 @@ std::wstring GetFileNameFromPath(const std::wstring& path) {
   return cut == std::wstring::npos ? path : path.substr(cut + 1);
 }
 
-namespace {
-
-// The current directory is saved in a buffer of this many characters.
-constexpr std::size_t kSavedDirectoryUnits = 500;
-
-}  // namespace
-
 void COrvantaDlg::OnBrowseSlot(UINT buttonId) {
   const auto slot = presentation::FindBrowseButton(static_cast<int>(buttonId));
   if (!slot) return;
   fw::CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_ENABLESIZING,
                          g_strVideoFilter.c_str(), this);
   // The file dialog may move the current directory; the settings file is found relative to
-  // it, so it is put back in every case.
-  std::wstring saved = platform::GetCurrentDir();
-  if (saved.size() >= kSavedDirectoryUnits) saved.resize(kSavedDirectoryUnits - 1);
+  // it, so it is put back in every case, whole whatever its length (cut short, it would send
+  // every later settings access to another folder).
+  const std::wstring saved = platform::GetCurrentDir();
   dialog.m_initialDir = saved + fw::kPathSeparator + presentation::RingFolderName(slot->ring);
   if (dialog.DoModal() == IDOK) {
     std::wstring* ring = slot->ring == presentation::Ring::Standby ? m_strWaitList : m_strPlayList;

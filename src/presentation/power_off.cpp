@@ -2,13 +2,25 @@
 // compares it with the local hour and makes one forced power-off request when they match.
 #include "platform/power_off.h"
 
+#include <chrono>
 #include <string>
 
 #include "config/profile.h"
-#include "eventlog/event_log.h"
 #include "config/settings_keys.h"
+#include "eventlog/event_log.h"
 #include "platform/clock.h"
 #include "presentation/orvanta_dlg.h"
+
+namespace {
+
+// Whatever the disk or the system does, the request holds the UI thread no longer than
+// 0.4 s for the log's lines before it, 1.2 s for the system's answer and 0.3 s for the log's
+// lines after it: under 2 s in all.
+constexpr auto kLogBeforeLimit = std::chrono::milliseconds(400);
+constexpr auto kAnswerLimit = platform::kPowerOffAnswerLimit;
+constexpr auto kLogAfterLimit = std::chrono::milliseconds(300);
+
+}  // namespace
 
 void COrvantaDlg::SetUpPowerOff() {
   m_nPowerOffHour = profile::GetInt(settings::kSectionConfig, settings::kKeyPowerOffHour, 0,
@@ -30,10 +42,10 @@ void COrvantaDlg::CheckPowerOff() {
   SaveSettings(/*quiet=*/true);
   eventlog::Write(L"scheduled power-off at hour " + std::to_wstring(m_nPowerOffHour) +
                   L": requesting");
-  eventlog::Flush();  // on disk before the machine goes down
+  eventlog::Flush(kLogBeforeLimit);  // on disk before the machine goes down, unless it hangs
   platform::EnableShutdownPrivilege();
-  const std::wstring refusal = platform::RequestForcedPowerOff();
+  const std::wstring refusal = platform::RequestForcedPowerOff(kAnswerLimit);
   eventlog::Write(refusal.empty() ? L"power-off request accepted"
                                   : L"power-off request refused: " + refusal);
-  eventlog::Flush();
+  eventlog::Flush(kLogAfterLimit);
 }

@@ -15,10 +15,10 @@ void ResumeListenerThread(UdpThreadHandle thread);
 // True when the thread has ended within `timeoutMs`.
 bool WaitForListenerThread(UdpThreadHandle thread, unsigned timeoutMs);
 
-// Forcibly ends a thread that did not end in time. Windows: TerminateThread. Linux has no
-// safe way to end another thread; the thread is left to the end of the process and
-// ReleaseListenerThread detaches it.
-void TerminateListenerThread(UdpThreadHandle thread, unsigned exitCode);
+// Forcibly ends a thread that did not end in time; true when it will run no more. Windows:
+// TerminateThread. Linux has no safe way to end another thread: false, the thread runs on
+// and ReleaseListenerThread detaches it.
+bool TerminateListenerThread(UdpThreadHandle thread, unsigned exitCode);
 
 // Releases the handle of a resumed thread: reclaims an ended one, detaches a running one.
 void ReleaseListenerThread(UdpThreadHandle thread);

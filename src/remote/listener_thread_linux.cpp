@@ -75,7 +75,7 @@ bool WaitForListenerThread(UdpThreadHandle thread, unsigned timeoutMs) {
   return thread->joined;
 }
 
-void TerminateListenerThread(UdpThreadHandle, unsigned) {}
+bool TerminateListenerThread(UdpThreadHandle, unsigned) { return false; }
 
 void ReleaseListenerThread(UdpThreadHandle thread) {
   if (!thread->joined) ::pthread_detach(thread->id);

@@ -42,8 +42,8 @@ bool WaitForListenerThread(UdpThreadHandle thread, unsigned timeoutMs) {
   return ::WaitForSingleObject(Handle(thread), timeoutMs) == WAIT_OBJECT_0;
 }
 
-void TerminateListenerThread(UdpThreadHandle thread, unsigned exitCode) {
-  ::TerminateThread(Handle(thread), exitCode);
+bool TerminateListenerThread(UdpThreadHandle thread, unsigned exitCode) {
+  return ::TerminateThread(Handle(thread), exitCode) != FALSE;
 }
 
 void ReleaseListenerThread(UdpThreadHandle thread) { ::CloseHandle(Handle(thread)); }

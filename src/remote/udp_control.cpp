@@ -1,13 +1,13 @@
 #include "remote/udp_control.h"
 
 #include <array>
+#include <atomic>
 #include <chrono>
-#include <thread>
-#include <utility>
-
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "config/profile.h"
@@ -24,7 +24,7 @@ constinit UdpControlState g_udpControl{};
 namespace {
 
 constexpr auto kStopPause = std::chrono::milliseconds(500);
-constexpr unsigned kStopWaitMs = 5000;
+constexpr auto kStopWait = std::chrono::milliseconds(5000);
 constexpr unsigned kForcedExitCode = 1;
 
 // Whether we hold one start of the socket library, so that it is released exactly once
@@ -34,6 +34,13 @@ bool g_holdsSocketLibrary = false;
 void ReleaseLibraryIfHeld() {
   if (std::exchange(g_holdsSocketLibrary, false)) remote::ReleaseSocketLibrary();
 }
+
+// Who closes the socket while a listener has it. The shutdown does, once the listener has
+// ended; a listener that outlives the shutdown's wait (Linux cannot end a thread from outside)
+// keeps it and closes it itself when it ends, so the descriptor is never closed, and its number
+// handed to the next file the process opens, while the listener may still use it.
+enum SocketUse : int { kNoListener, kListenerUses, kLeftToListener };
+std::atomic<int> g_socketUse{kNoListener};
 
 // Who may send commands. Written before the listener starts, only read by it afterwards.
 remote::AllowList g_allowList;
@@ -103,9 +110,10 @@ class ListenerThreadOwner {
   ListenerThreadOwner& operator=(const ListenerThreadOwner&) = delete;
   ~ListenerThreadOwner() { remote::detail::ReleaseListenerThread(thread_); }
 
-  void EndWithin(unsigned timeoutMs) {
-    if (!remote::detail::WaitForListenerThread(thread_, timeoutMs))
-      remote::detail::TerminateListenerThread(thread_, kForcedExitCode);
+  // True when the thread has ended, by itself or forcibly; false when it runs on.
+  bool EndWithin(unsigned timeoutMs) {
+    return remote::detail::WaitForListenerThread(thread_, timeoutMs) ||
+           remote::detail::TerminateListenerThread(thread_, kForcedExitCode);
   }
 
  private:
@@ -123,16 +131,20 @@ bool InitUdpSocket() {
                          settings::kConfigFilePath),
       &rejected);
   for (const std::wstring& entry : rejected) {
-    eventlog::Write(L"RemoteAllowFrom: \"" + entry + L"\" is not an IPv4 address or range; ignored");
+    eventlog::Write(L"RemoteAllowFrom: \"" + entry +
+                    L"\" is not an IPv4 address or range; ignored");
   }
   const bool valid = port > 0 && port <= 0xFFFF;
-  if (!valid) eventlog::Write(L"RemotePort " + std::to_wstring(port) + L" is not a port; 9004 used");
+  if (!valid)
+    eventlog::Write(L"RemotePort " + std::to_wstring(port) + L" is not a port; 9004 used");
   return InitUdpSocket(valid ? static_cast<std::uint16_t>(port) : kRemoteControlPort);
 }
 
 void SetRemoteAllowList(remote::AllowList list) { g_allowList = std::move(list); }
 
 bool InitUdpSocket(std::uint16_t port, SocketLibraryStarter startLibrary) {
+  // A listener left running by an earlier shutdown still owns the socket.
+  if (g_socketUse == kLeftToListener) return false;
   const remote::SocketLibraryStart library = startLibrary();
   if (!library.started) {
     if (library.version != remote::kSocketLibraryVersion)
@@ -160,6 +172,7 @@ bool StartUdpThread() {
       remote::detail::CreateSuspendedListenerThread(&UdpThreadProc, &g_udpControl);
   if (thread == nullptr) return false;
   g_udpControl.bRunning = 1;
+  g_socketUse = kListenerUses;
   // The handle is stored before the thread runs: a listener that ends at once must find
   // its own handle to release it.
   g_udpControl.hThread = thread;
@@ -202,24 +215,35 @@ unsigned UdpThreadProc(void* param) {
                         static_cast<LPARAM>(command.value));
     }
   }
+  // The socket is done with before the handle is taken: a shutdown that finds no handle
+  // may close it at once.
+  if (g_socketUse.exchange(kNoListener) == kLeftToListener) state.sock.Close();
   if (const UdpThreadHandle own = state.hThread.exchange(nullptr); own != nullptr)
     remote::detail::ReleaseOwnListenerThread(own);
   return 1;
 }
 
-void StopUdpControl() {
+void StopUdpControl() { StopUdpControl(kStopPause, kStopWait); }
+
+void StopUdpControl(std::chrono::milliseconds pause, std::chrono::milliseconds wait) {
   if (g_udpControl.bReady == 0) return;
+  bool listenerEnded = true;
   if (g_udpControl.bRunning.exchange(0) != 0) {
     // Wakes the pending receive, which then ends the loop.
     g_udpControl.sock.Shutdown();
-    std::this_thread::sleep_for(kStopPause);
+    std::this_thread::sleep_for(pause);
     if (const UdpThreadHandle thread = g_udpControl.hThread.exchange(nullptr); thread != nullptr) {
       ListenerThreadOwner owner(thread);
-      owner.EndWithin(kStopWaitMs);
+      listenerEnded = owner.EndWithin(static_cast<unsigned>(wait.count()));
     }
   }
   // Released only now that the listener no longer uses it (a socket set up without a
-  // listener is released here too).
-  g_udpControl.sock.Close();
+  // listener is released here too); a listener still running closes it when it ends, unless
+  // it has just ended.
+  int use = kListenerUses;
+  if (listenerEnded || !g_socketUse.compare_exchange_strong(use, kLeftToListener)) {
+    g_socketUse = kNoListener;
+    g_udpControl.sock.Close();
+  }
   ReleaseLibraryIfHeld();
 }

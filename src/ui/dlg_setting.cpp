@@ -104,7 +104,7 @@ void CDlgSetting::OnClose() {
 }
 
 void CDlgSetting::OnBnClickedAutoRun() {
-  const std::wstring command = AutoRunCommandFor(platform::ExecutablePath());
+  const std::wstring command = AutoRunCommandFor(platform::LaunchPath());
   g_bAutoRunOn = g_bAutoRunOn ? 0 : 1;
   if (g_bAutoRunOn) {
     if (AutoRunAppilaction(command.c_str(), kAutoRunValueName)) {

@@ -134,6 +134,11 @@ class LinuxPackages(unittest.TestCase):
         self.screen.wait_window(first, "播放器设置")
         self.assertEqual(os.path.realpath("/proc/%d/exe" % first.pid),
                          os.path.join(user_dir, "Orvanta"))
+        # The program knows the launcher started it, so its start-at-logon entry starts the
+        # launcher, which brings the copy up to an upgraded package before each logon's run.
+        with open("/proc/%d/environ" % first.pid, "rb") as f:
+            environ = f.read().split(b"\0")
+        self.assertIn(b"ORVANTA_LAUNCHER=" + os.path.realpath(launcher).encode(), environ)
         for name in ["Orvanta", "libFeltrask.so", "Bin/config.ini"] + CLIP_FOLDERS:
             self.assertTrue(os.path.exists(os.path.join(user_dir, name)), name)
         playback.stop(first)

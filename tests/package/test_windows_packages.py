@@ -161,9 +161,13 @@ class WindowsPackages(unittest.TestCase):
         self.assertTrue(os.path.exists(clip))
         self.assertTrue(os.path.isdir(os.path.join(folder, "感应视频")))
 
-        # Asked to, the uninstaller removes the settings and clips too, and the folder; a Run
-        # value that starts another copy of the program (a portable one) stays.
+        # Asked to, the uninstaller removes the settings and clips too, and the folder (with
+        # the previous log and a settings write's temp file a power cut left); a Run value
+        # that starts another copy of the program (a portable one) stays.
         wine(self.installer, "/S")
+        for leftover in ("orvanta.log.1", "config.ini.tmp-4242-0"):
+            with open(os.path.join(folder, "Bin", leftover), "wb") as f:
+                f.write(b"left by the program\r\n")
         other_copy = r"D:\Kiosk\Orvanta.exe"
         wine("reg", "add", RUN_KEY, "/v", RUN_VALUE, "/t", "REG_SZ", "/d", other_copy, "/f")
         self.uninstall(folder, "/REMOVEDATA")

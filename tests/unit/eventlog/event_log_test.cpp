@@ -2,8 +2,6 @@
 // and the throttle that keeps repeated events to one line per period.
 #include "eventlog/event_log.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +9,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -27,7 +27,8 @@ class EventLogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir = fs::temp_directory_path() /
-          ("orv_eventlog_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("orv_eventlog_" +
+           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     path = dir / "orvanta.log";
@@ -54,7 +55,8 @@ TEST_F(EventLogTest, EachEventIsOneTimedUtf8Line) {
   ASSERT_TRUE(std::regex_match(lines[0], match, stamped)) << lines[0];
   EXPECT_EQ(match[1], "start 1.0");
   ASSERT_TRUE(std::regex_match(lines[1], match, stamped)) << lines[1];
-  EXPECT_EQ(match[1], "clip failed: \xE5\xBE\x85\xE6\x9C\xBA\xE8\xA7\x86\xE9\xA2\x91\\red.mp4  second line");
+  EXPECT_EQ(match[1],
+            "clip failed: \xE5\xBE\x85\xE6\x9C\xBA\xE8\xA7\x86\xE9\xA2\x91\\red.mp4  second line");
 }
 
 TEST_F(EventLogTest, AFullFileBecomesThePreviousOneAndOnlyOneIsKept) {
@@ -78,6 +80,39 @@ TEST_F(EventLogTest, AFullFileBecomesThePreviousOneAndOnlyOneIsKept) {
   const auto old = ReadLines(previous);
   ASSERT_FALSE(old.empty());
   EXPECT_EQ(old.back().substr(20), "event " + std::to_string(29 - current.size()));
+}
+
+// A full file whose rename fails (here the ".1" name is taken by a folder that is not empty;
+// on Windows it is mostly another program holding the old file open) takes no more lines:
+// one line says so, the lines are counted as dropped, and the count reaches the log once the
+// rename works again.
+TEST_F(EventLogTest, AFullFileThatCannotBeRenamedStopsGrowingAndSaysSoOnce) {
+  fs::path previous = path;
+  previous += ".1";
+  fs::create_directories(previous / "taken");
+  eventlog::Open(path, 200);
+  for (int i = 0; i < 30; ++i) {
+    eventlog::Write(L"event " + std::to_wstring(i));
+    eventlog::Flush();
+  }
+  const auto full = ReadLines(path);
+  ASSERT_GE(full.size(), 2u);
+  const std::size_t kept = full.size() - 1;  // the events before the cap, then the notice
+  EXPECT_EQ(full[kept - 1].substr(20), "event " + std::to_string(kept - 1));
+  EXPECT_NE(full[kept].find("rename to .1 failed"), std::string::npos) << full[kept];
+  std::size_t eventBytes = 0;
+  for (std::size_t i = 0; i < kept; ++i) eventBytes += full[i].size() + 1;
+  EXPECT_LE(eventBytes, 200u);
+
+  fs::remove_all(previous);
+  eventlog::Write(L"after");
+  eventlog::Close();
+  const auto old = ReadLines(previous);
+  EXPECT_EQ(old, full);
+  const auto current = ReadLines(path);
+  ASSERT_EQ(current.size(), 2u);
+  EXPECT_EQ(current[0].substr(20), "after");
+  EXPECT_EQ(current[1].substr(20), std::to_string(30 - kept) + " log lines dropped");
 }
 
 TEST_F(EventLogTest, NothingIsWrittenBeforeOpenOrAfterClose) {

@@ -156,16 +156,37 @@ TEST_F(PlaylistEditor, CurrentDirectoryIsPutBackWhateverTheFileDialogDid) {
     const char* name;
     int button;
     bool pick;
+    bool longFolder;  // the program's folder path is longer than 500 characters
   };
   const Case cases[] = {
-      {"cancel on a filled slot", 1011, false},
-      {"cancel on an empty slot", 1012, false},
-      {"pick from another folder", 1028, true},
+      {"cancel on a filled slot", 1011, false, false},
+      {"cancel on an empty slot", 1012, false, false},
+      {"pick from another folder", 1028, true, false},
+      {"pick while the current folder is a long one", 1028, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     OpenDialog(StandardConfig());
+    if (c.longFolder) {
+      std::filesystem::path deep = Folder();
+      while (deep.wstring().size() <= 520) deep /= std::wstring(60, L'd');
+      std::filesystem::create_directories(deep / "Bin");
+      std::filesystem::copy_file(std::filesystem::path("Bin") / "config.ini",
+                                 deep / "Bin" / "config.ini");
+      ASSERT_TRUE(platform::SetCurrentDir(deep.wstring()));
+    }
     const std::wstring startDir = platform::GetCurrentDir();
+    ASSERT_EQ(startDir.size() > 500, c.longFolder);
+    // The settings file by its relative name, quietly. Windows' profile functions take no
+    // path longer than MAX_PATH, so from a long folder the file is out of their reach there
+    // whatever the editor does; that row then checks the current directory alone.
+    const auto settingsFound = [this] {
+      boxes.clear();
+      CIni ini(settings::kConfigFilePath);
+      return ini.GetInt(settings::kSectionConfig, settings::kKeyWaitTime) == 5 && boxes.empty();
+    };
+    const bool settingsReachable = settingsFound();
+    ASSERT_TRUE(settingsReachable || c.longFolder);
     const std::filesystem::path elsewhere = std::filesystem::path(Folder()) / "elsewhere";
     std::filesystem::create_directories(elsewhere);
     const std::wstring picked = (elsewhere / "far.mp4").wstring();
@@ -185,10 +206,9 @@ TEST_F(PlaylistEditor, CurrentDirectoryIsPutBackWhateverTheFileDialogDid) {
     }
     EXPECT_EQ(Take(), expected);
     // The settings file is still found by its relative name.
-    boxes.clear();
-    CIni ini(settings::kConfigFilePath);
-    EXPECT_EQ(ini.GetInt(settings::kSectionConfig, settings::kKeyWaitTime), 5);
-    EXPECT_TRUE(boxes.empty());
+    if (settingsReachable) {
+      EXPECT_TRUE(settingsFound());
+    }
   }
 }
 

@@ -2,7 +2,10 @@
 // hour matches, and the settings saved before the request.
 #include "platform/power_off.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -41,6 +44,37 @@ class RecordingPower : public platform::PowerService {
 
  private:
   std::function<std::string()> snapshot_;
+};
+
+// A system that takes the request and never answers (a hung logind) until the test lets it.
+class HangingPower : public platform::PowerService {
+ public:
+  void EnableShutdownPrivilege() override {}
+  void RequestPowerOff() override {
+    std::unique_lock lock(mutex_);
+    asked_ = true;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return answered_; });
+  }
+  bool WaitUntilAsked() {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::seconds(10), [this] { return asked_; });
+  }
+  bool Answered() {
+    std::lock_guard lock(mutex_);
+    return answered_;
+  }
+  void Answer() {
+    std::lock_guard lock(mutex_);
+    answered_ = true;
+    changed_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool asked_ = false;
+  bool answered_ = false;
 };
 
 constexpr unsigned long long At(int hour, int minute, int second = 0) {
@@ -135,6 +169,19 @@ TEST_F(PowerOff, AFailedSaveBeforeThePowerOffAsksNobody) {
   fw::null::AdvanceTime(kMinute);
   EXPECT_EQ(power.calls, (std::vector<std::string>{"privilege", "power-off"}));
   EXPECT_TRUE(boxes.empty());
+}
+
+// The kiosk's UI thread does not wait for a system that does not answer: the check gives up
+// on the answer and returns, the request still pending.
+TEST_F(PowerOff, ARequestTheSystemDoesNotAnswerDoesNotHoldTheDialog) {
+  static HangingPower hanging;  // outlives the request's thread
+  OpenWithHour("PowerOffHour=18\n", At(17, 59, 30));
+  platform::SetPowerServiceForTesting(&hanging);
+  fw::null::AdvanceTime(kMinute);
+  EXPECT_TRUE(hanging.WaitUntilAsked());
+  EXPECT_FALSE(hanging.Answered());
+  EXPECT_FALSE(TimerRunning(TIMER_POWER_OFF));
+  hanging.Answer();
 }
 
 TEST_F(PowerOff, SettingsChangedInTheRunAreSavedBeforeTheRequest) {

@@ -303,7 +303,7 @@ TEST(AutoRunCommandFor, QuotesAPathThatHoldsASpace) {
 
 TEST_F(SettingsDialog, AutoRunButtonAddsThenRemovesTheEntry) {
   OpenMain();
-  const std::wstring exe = platform::ExecutablePath();
+  const std::wstring exe = platform::LaunchPath();
   ASSERT_FALSE(exe.empty());
   const std::wstring command = exe.find(L' ') == std::wstring::npos ? exe : L"\"" + exe + L"\"";
   boxes.clear();

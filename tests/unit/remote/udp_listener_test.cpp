@@ -1,9 +1,7 @@
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -18,6 +16,7 @@
 #include "remote/remote_command.h"
 #include "remote/status_report.h"
 #include "remote/udp_control.h"
+#include "support/blocking_window.h"
 #include "support/loopback_sender.h"
 
 namespace {
@@ -51,38 +50,6 @@ class RecordingWindow : public fw::CWnd {
   }
   std::vector<Handled> handled;  // touched on the UI thread only
   std::thread::id statusThread;
-};
-
-// A playback window whose UI thread hangs in the first remote command until released.
-class BlockingWindow : public fw::CWnd {
- public:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message != WM_REMOTE_COMMAND) return fw::CWnd::WindowProc(message, wParam, lParam);
-    std::unique_lock lock(mutex_);
-    entered_ = true;
-    changed_.notify_all();
-    changed_.wait(lock, [this] { return released_; });
-    return 0;
-  }
-  bool WaitUntilEntered(std::chrono::milliseconds timeout) {
-    std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, timeout, [this] { return entered_; });
-  }
-  void Release() {
-    std::lock_guard lock(mutex_);
-    released_ = true;
-    changed_.notify_all();
-  }
-  bool Released() {
-    std::lock_guard lock(mutex_);
-    return released_;
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  bool entered_ = false;
-  bool released_ = false;
 };
 
 struct ShownBox {
@@ -162,10 +129,11 @@ TEST_F(UdpListener, StatusIsAnsweredToTheSenderFromTheUiThread) {
   ASSERT_TRUE(sender_.Send(port, "Status"));
   std::optional<std::string> reply;
   ASSERT_TRUE(fw::null::PumpUntil([&] { return (reply = sender_.Receive(0)).has_value(); }, 10s));
-  EXPECT_EQ(reply->rfind("orvanta=1;state=sensor;clip=blue.mpg;slot=2;paused=0;volume=40;presence=0;"
-                         "last_trigger_s=-1;uptime_s=",
-                         0),
-            0u)
+  EXPECT_EQ(
+      reply->rfind("orvanta=1;state=sensor;clip=blue.mpg;slot=2;paused=0;volume=40;presence=0;"
+                   "last_trigger_s=-1;uptime_s=",
+                   0),
+      0u)
       << *reply;
   EXPECT_NE(reply->find(";playing_s=0;failed_clips=0"), std::string::npos) << *reply;
   EXPECT_EQ(window_.statusThread, uiThread_);
@@ -201,9 +169,9 @@ TEST_F(UdpListener, TheAllowListDropsOtherSenders) {
     const wchar_t* setting;
     bool handled;
   };
-  for (const Case& c : {Case{L"10.0.0.0/8, 192.168.0.9", false}, Case{L"127.0.0.1", true},
-                        Case{L"10.0.0.1,127.0.0.0/8", true}, Case{L"", true},
-                        Case{L"nonsense", false}}) {
+  for (const Case& c :
+       {Case{L"10.0.0.0/8, 192.168.0.9", false}, Case{L"127.0.0.1", true},
+        Case{L"10.0.0.1,127.0.0.0/8", true}, Case{L"", true}, Case{L"nonsense", false}}) {
     SCOPED_TRACE(testing::PrintToString(std::wstring(c.setting)));
     window_.handled.clear();
     const std::uint16_t port = StartListener();
@@ -263,7 +231,7 @@ TEST_F(UdpListener, ShutdownEndsAPendingReceiveWithoutForcingTheThread) {
 // of the message queue taken, so the scenario runs in a process of its own that ends right
 // after the shutdown, as the program does.
 void StopWhileTheListenerIsStuck(std::uint16_t port) {
-  BlockingWindow blocking;
+  remote::testing::BlockingWindow blocking;
   if (!blocking.Create(nullptr, L"stuck", 0, RECT{}, nullptr, 0)) std::_Exit(10);
   g_udpControl.hTargetWnd = blocking.GetSafeHwnd();
   remote::testing::LoopbackSender sender;
@@ -283,7 +251,9 @@ void StopWhileTheListenerIsStuck(std::uint16_t port) {
                    std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()));
   if (elapsed < 5000ms) std::_Exit(15);  // the listener was not stuck: nothing was shown
   if (elapsed >= 5500ms + 1500ms) std::_Exit(13);
-  if (g_udpControl.hThread != nullptr || g_udpControl.sock.IsOpen()) std::_Exit(14);
+  // What becomes of the socket is the platform's: Windows ends the thread and closes it,
+  // Linux leaves it to the listener (tests/linux/remote).
+  if (g_udpControl.hThread != nullptr) std::_Exit(14);
   std::_Exit(0);
 }
 

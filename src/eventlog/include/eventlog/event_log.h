@@ -1,7 +1,8 @@
 // The event log: one UTF-8 line per event, with the local time, in Bin/orvanta.log beside the
 // settings file, for whoever finds a black screen in the morning. Writing never waits for the
 // disk: lines are queued and a writer thread appends them. The file is capped at 1 MiB; when
-// it is full it becomes orvanta.log.1 (replacing the one before) and a new file starts.
+// it is full it becomes orvanta.log.1 (replacing the one before) and a new file starts. When
+// that rename fails the full file takes no more lines (one line says so) until it succeeds.
 #pragma once
 
 #include <chrono>
@@ -26,8 +27,11 @@ void Open(const std::filesystem::path& path, std::size_t maxBytes = kMaxLogBytes
 void Close();
 // Any thread. Queues one line; never blocks on the disk. Line breaks in the text become spaces.
 void Write(std::wstring_view text);
-// Waits until every line queued so far is on disk (tests, and the step before a power-off).
+// Waits until every line queued so far is on disk (tests).
 void Flush();
+// The same, waiting at most `limit`: false when the lines were not all on disk by then (a
+// hanging disk), and they are written when it answers. For the step before a power-off.
+bool Flush(std::chrono::milliseconds limit);
 
 // Lets an event through at most once per period for each key (a clip that keeps failing, a
 // flood of refused datagrams): Allow returns false inside the period and counts the event.

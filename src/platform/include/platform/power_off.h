@@ -8,6 +8,7 @@
 // "RequestPowerOff") and does nothing else.
 #pragma once
 
+#include <chrono>
 #include <string>
 
 namespace platform {
@@ -28,9 +29,15 @@ class PowerService {
 // following request fail.
 void EnableShutdownPrivilege();
 
+// How long RequestForcedPowerOff waits for the system's answer unless told otherwise.
+inline constexpr std::chrono::milliseconds kPowerOffAnswerLimit{1200};
+
 // Requests the forced power-off, once, with no retry. Returns why the system refused it,
-// empty when it accepted (or cannot tell).
-std::wstring RequestForcedPowerOff();
+// empty when it accepted (or cannot tell). The request runs on a thread of its own and the
+// caller waits for its answer at most `limit`: a system that does not answer (a hung logind)
+// holds the caller no longer. Then the result says there was no answer in time; the request
+// goes on and may still be carried out.
+std::wstring RequestForcedPowerOff(std::chrono::milliseconds limit = kPowerOffAnswerLimit);
 
 // Replaces the service (nullptr restores the build's own) and returns the replacement it
 // displaced (nullptr when that was the build's own). The caller keeps ownership.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 
@@ -51,7 +52,10 @@ bool StartUdpThread();
 unsigned UdpThreadProc(void* param);
 
 // Ends the listener and releases the socket and the socket library. Does nothing when
-// InitUdpSocket never succeeded. Never waits longer than 500 ms + 5000 ms.
+// InitUdpSocket never succeeded. Never waits longer than 500 ms + 5000 ms. A listener still
+// running then is ended forcibly (Windows) or left to end by itself (Linux); a listener left
+// running keeps the socket open until it ends and closes it then, and until then a new
+// InitUdpSocket fails.
 void StopUdpControl();
 
 // --- For tests and benchmarks ---------------------------------------------------------
@@ -63,3 +67,5 @@ bool InitUdpSocket(std::uint16_t port,
                    SocketLibraryStarter startLibrary = &remote::StartSocketLibrary);
 // The senders the listener accepts (set before StartUdpThread; default: everyone).
 void SetRemoteAllowList(remote::AllowList list);
+// StopUdpControl with another pause and another wait for the listener's end.
+void StopUdpControl(std::chrono::milliseconds pause, std::chrono::milliseconds wait);
