@@ -12,6 +12,7 @@ import shutil
 import socket
 import subprocess
 import tempfile
+import threading
 import time
 
 from Xlib import X as Xproto
@@ -306,6 +307,12 @@ class Kiosk:
 
     def start(self, cwd=None):
         self.process = self.spawn(cwd)
+        if self.target == "windows":
+            # Keys a scenario before may have left held (see wine_keys) are let go on the new
+            # program's first focused window.
+            threading.Thread(target=self.release_on_next_focus,
+                             args=(None, ("alt", "ctrl", "shift", "Escape", "Return", "o")),
+                             kwargs={"seconds": 20.0}, daemon=True).start()
         return self.process
 
     def spawn(self, cwd=None):
@@ -493,20 +500,37 @@ class Kiosk:
 
     def wine_keys(self, window, *keys):
         """Each key (or chord, "alt+o") pressed and released on the window. Wine keeps which
-        keys are down for its whole desktop, across programs: a release that never arrives
-        leaves the key held for every program after it (a held Alt turns Enter, Esc and
-        clicks into something else). A key that closes its window (Alt+O on the file dialog)
-        would lose its release with the window, so the release then goes to the program's
-        main dialog."""
+        keys are down for its whole desktop, across programs, and takes a release only on the
+        window that has the focus: one that never arrives leaves the key held for every program
+        after it (a held Esc cancels each dialog as it opens, a held Alt turns Enter into a
+        system key). A key often hides or closes its own window (Esc on the playback window,
+        Alt+O on the file dialog); then the release is sent again to the program's window that
+        has the focus next (a second release of a key that is up changes nothing)."""
         for key in keys:
             run(["xdotool", "keydown", "--window", str(window), key], timeout=10)
-            try:
-                run(["xdotool", "keyup", "--window", str(window), key], timeout=10)
-            except E2EError:
-                main = self.find_main(timeout=0, must=False)
-                if not main:
-                    raise
-                run(["xdotool", "keyup", "--window", str(main), key], timeout=10)
+            run(["xdotool", "keyup", "--window", str(window), key], check=False, timeout=10)
+            threading.Thread(target=self.release_on_next_focus, args=(window, (key,)),
+                             daemon=True).start()
+
+    def release_on_next_focus(self, window, keys, seconds=2.0):
+        """Once the window is hidden or gone, the keys are released on the program's shown
+        window that has the focus, if one gets it within the time given."""
+        pid = self.pid()
+        deadline = time.monotonic() + seconds
+        while pid is not None and time.monotonic() < deadline:
+            if window is None or not self.shown(window):
+                focus = run(["xdotool", "getwindowfocus"], check=False, timeout=10).stdout.strip()
+                if focus.isdigit() and int(focus) != window and int(focus) in X.search(pid=pid) \
+                        and self.shown(int(focus)):
+                    run(["xdotool", "keyup", "--window", focus.decode()] + list(keys), check=False,
+                        timeout=10)
+                    return
+            time.sleep(0.05)
+
+    @staticmethod
+    def shown(window):
+        geometry = X.geometry(window)
+        return bool(geometry) and geometry[4] == "IsViewable"
 
     def type_text(self, window, text):
         """Keys typed into the focused control (Wine: sent to its window)."""
