@@ -12,11 +12,27 @@
 #include "ui_thread_gtk.h"
 
 namespace fw {
+namespace {
+
+// A program started with the session (start at logon) can come before the display takes
+// connections, and a display under load can refuse one now and then: it is asked again for a
+// few seconds before the program gives up.
+bool OpenDisplay() {
+  constexpr int kTries = 25;
+  constexpr gulong kPauseMicroseconds = 200'000;
+  for (int attempt = 1; attempt <= kTries; ++attempt) {
+    if (gtk_init_check(nullptr, nullptr)) return true;
+    if (attempt < kTries) g_usleep(kPauseMicroseconds);
+  }
+  return false;
+}
+
+}  // namespace
 
 int RunApplication(CWinApp& app) {
   // Without a session bus the default settings backend only complains.
   g_setenv("GSETTINGS_BACKEND", "memory", TRUE);
-  if (!gtk_init_check(nullptr, nullptr)) {
+  if (!OpenDisplay()) {
     const char* display = std::getenv("DISPLAY");
     std::fprintf(stderr, "Orvanta: cannot open the X display \"%s\"\n",
                  display != nullptr ? display : "");
