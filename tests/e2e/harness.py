@@ -170,10 +170,6 @@ class X:
             subprocess.run(["convert", "xwd:-", path], input=xwd.stdout, timeout=15)
 
     @staticmethod
-    def key(window, *keys):
-        run(["xdotool", "key", "--window", str(window)] + list(keys), timeout=10)
-
-    @staticmethod
     def key_focused(*keys):
         run(["xdotool", "key"] + list(keys), timeout=10)
 
@@ -492,12 +488,6 @@ class Kiosk:
         return False
 
     # -- input -----------------------------------------------------------------------------
-    def press(self, window, *keys):
-        if self.target == "linux":
-            X.key(window, *keys)
-        else:
-            self.wine_keys(window, *keys)
-
     def wine_keys(self, window, *keys):
         """Each key (or chord, "alt+o") pressed and released on the window. Wine keeps which
         keys are down for its whole desktop, across programs, and takes a release only on the
