@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   # build, both targets
   cmake ninja-build g++ pkg-config g++-mingw-w64-x86-64-posix mingw-w64-tools
-  googletest libgtk-3-dev libmpv-dev libx11-dev
+  googletest libgtk-3-dev libmpv-dev libx11-dev libxdamage-dev
   # real key presses and clicks in the GTK window-layer tests (XTest)
   libxtst-dev
   # fuzzing

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Prepares the private Wine prefix used by the Windows tests, once per run, on $DISPLAY:
 # a persistent wineserver, wineboot with its output away from ctest's pipes, a null
-# sound device, unmanaged X11 windows, no crash dialog, and a CJK fallback for the
-# dialog fonts. Prints the wineserver's state; scripts/wine-stop.sh ends it.
+# sound device, unmanaged X11 windows, no crash dialog, a CJK fallback for the dialog
+# fonts, and two clip shares (a network drive and a UNC path). Prints the wineserver's
+# state; scripts/wine-stop.sh ends it.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 export WINEPREFIX=${WINEPREFIX:-$here/build/windows/wineprefix}
@@ -29,6 +30,18 @@ link='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink'
 for face in Tahoma "Microsoft Sans Serif" "MS Shell Dlg" "MS Shell Dlg 2"; do
   reg "$link" /v "$face" /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei'
 done
+# Clip shares as a museum's screens reach them: N: is a drive Wine reports as a network drive,
+# and \\orvanta-test\clips a UNC share (Wine looks UNC paths up under dosdevices/unc). Both lead
+# to folders of the prefix the end-to-end scenarios fill, empty and take away.
+mkdir -p "$WINEPREFIX/shares/n" "$WINEPREFIX/shares/clips" "$WINEPREFIX/dosdevices/unc/orvanta-test"
+ln -sfn "$WINEPREFIX/shares/n" "$WINEPREFIX/dosdevices/n:"
+ln -sfn "$WINEPREFIX/shares/clips" "$WINEPREFIX/dosdevices/unc/orvanta-test/clips"
+reg 'HKLM\Software\Wine\Drives' /v 'n:' /t REG_SZ /d network
+# Wine reads the drives' types when its services start: the prefix's programs end and its
+# wineserver starts again, which also writes the registry to the disk.
+timeout -s KILL 60 wineserver -k || true
+timeout -s KILL 60 wineserver -w || true
+wineserver -p || echo "a wineserver already serves $WINEPREFIX"
 # A new prefix's registry reaches the disk when the wineserver saves it, which on a busy machine
 # can come after wineboot returns; the test wrapper looks for it.
 for _ in $(seq 1 240); do

@@ -34,8 +34,10 @@ std::string CutUtf8(std::string text, std::size_t limit) {
   std::size_t end = limit;
   while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
   // Do not leave half an escape behind.
-  if (end >= 1 && text[end - 1] == '%') end -= 1;
-  else if (end >= 2 && text[end - 2] == '%') end -= 2;
+  if (end >= 1 && text[end - 1] == '%')
+    end -= 1;
+  else if (end >= 2 && text[end - 2] == '%')
+    end -= 2;
   text.resize(end);
   return text;
 }
@@ -46,12 +48,12 @@ std::string Number(long long value) { return std::to_string(value); }
 
 std::string FormatStatus(const KioskStatus& status) {
   std::string head = "orvanta=1;state=" + EscapedUtf8(status.state) + ";clip=";
-  std::string tail = ";slot=" + Number(status.slot) + ";paused=" + Number(status.paused ? 1 : 0) +
-                     ";volume=" + Number(status.volume) +
-                     ";presence=" + Number(status.presence ? 1 : 0) +
-                     ";last_trigger_s=" + Number(status.lastTriggerS) +
-                     ";uptime_s=" + Number(status.uptimeS) + ";playing_s=" + Number(status.playingS) +
-                     ";failed_clips=" + Number(status.failedClips);
+  std::string tail =
+      ";slot=" + Number(status.slot) + ";paused=" + Number(status.paused ? 1 : 0) +
+      ";volume=" + Number(status.volume) + ";presence=" + Number(status.presence ? 1 : 0) +
+      ";last_trigger_s=" + Number(status.lastTriggerS) + ";uptime_s=" + Number(status.uptimeS) +
+      ";playing_s=" + Number(status.playingS) + ";failed_clips=" + Number(status.failedClips) +
+      ";frames_drawn=" + Number(status.framesDrawn) + ";ui_delay_ms=" + Number(status.uiDelayMs);
   const std::size_t room = kStatusReplyMax - std::min(kStatusReplyMax, head.size() + tail.size());
   return head + CutUtf8(EscapedUtf8(status.clip), room) + tail;
 }

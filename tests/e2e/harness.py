@@ -38,7 +38,9 @@ SETTINGS_TITLE = "高级设置"
 DIALOG_UNITS = {MAIN_TITLE: (459, 228), SETTINGS_TITLE: (184, 251)}
 # Without a window manager Wine draws a dialog's frame and caption inside its X window.
 WINE_FRAME = (3, 3 + 18)  # left/right/bottom frame width, frame + caption height at the top
-REMOTE_PORT = 9004
+# The program's control port. Runs side by side on one machine (loopback is shared by every
+# display) each take their own with ORV_E2E_REMOTE_PORT; the default is the program's own.
+REMOTE_PORT = int(os.environ.get("ORV_E2E_REMOTE_PORT", "9004"))
 AUTORUN_NAME = "QUENDARIVE"
 RUN_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Run"
 
@@ -186,6 +188,49 @@ class X:
         run(["xdotool", "windowclose", str(window)], check=False, timeout=10)
 
 
+class ProgramPath(str):
+    """A path already in the program's terms (a share's clip), written to the settings as it is."""
+
+
+class Share:
+    """A folder of clips the program reaches the way a kiosk reaches a file server: under Wine
+    the network drive N: ("drive") or the UNC share \\\\orvanta-test\\clips ("unc") that
+    scripts/wine-setup.sh maps; on Linux a folder standing for a mount point. Each scenario gets
+    its own folder there. take_away() and bring_back() are the server going down and coming back
+    (or the mount appearing after the start)."""
+
+    def __init__(self, kiosk, kind):
+        self.clips = kiosk.clips
+        unique = os.path.basename(kiosk.root)
+        if kiosk.target == "windows":
+            folder, root = {"drive": ("n", "N:\\"), "unc": ("clips", "\\\\orvanta-test\\clips\\")}[kind]
+            self.host = os.path.join(os.environ["WINEPREFIX"], "shares", folder, unique)
+            self.program = root + unique
+            self.separator = "\\"
+        else:
+            self.host = os.path.join(kiosk.root, "mnt", kind)
+            self.program = self.host
+            self.separator = "/"
+        self.away = self.host + ".away"
+        os.makedirs(self.host)
+
+    def put(self, name):
+        """Copies the made clip onto the share; returns its path as the program names it."""
+        src = self.clips[name]
+        shutil.copy(src, os.path.join(self.host, os.path.basename(src)))
+        return ProgramPath(self.program + self.separator + os.path.basename(src))
+
+    def take_away(self):
+        os.rename(self.host, self.away)
+
+    def bring_back(self):
+        os.rename(self.away, self.host)
+
+    def remove(self):
+        for path in (self.host, self.away):
+            shutil.rmtree(path, ignore_errors=True)
+
+
 class Kiosk:
     """One installed copy of the program in a scratch folder, and its process."""
 
@@ -202,11 +247,14 @@ class Kiosk:
         self.config_home = os.path.join(self.root, "config-home")
         self.marker = os.path.join(self.root, "power-off-marker")
         self.process = None
+        self.shares = []
 
     # -- settings --------------------------------------------------------------------------
     def clip_path(self, name):
         """The clip's path as the program sees it (a Windows path under Wine). A name that is
         not one of the made clips names a file of the standby folder, there or not."""
+        if isinstance(name, ProgramPath):
+            return str(name)
         if name not in self.clips:
             return self.program_path(os.path.join(self.app_dir, "待机视频", name))
         src = self.clips[name]
@@ -217,6 +265,12 @@ class Kiosk:
 
     def program_path(self, path):
         return "Z:" + path.replace("/", "\\") if self.target == "windows" else path
+
+    def share(self, kind):
+        """A clip share of this scenario (see Share), removed with the kiosk."""
+        share = Share(self, kind)
+        self.shares.append(share)
+        return share
 
     def put_file(self, name, data):
         """A file of the standby folder with these bytes (a clip that is no clip)."""
@@ -237,7 +291,7 @@ class Kiosk:
         # The presentation starts a second after the dialog shows, so the playback window is
         # shown last and lies on top (without a window manager nothing else restacks it).
         defaults = {"WaitTime": 3, "ResetComSecond": 2, "StartPlay": 1, "DelayPlay": 1, "ControlMode": 0,
-                    "PlayVolume": 50}
+                    "PlayVolume": 50, "RemotePort": REMOTE_PORT if REMOTE_PORT != 9004 else None}
         defaults.update(config)
         for key, value in defaults.items():
             if value is not None:
@@ -353,6 +407,8 @@ class Kiosk:
 
     def cleanup(self):
         self.stop()
+        for share in self.shares:
+            share.remove()
         shutil.rmtree(self.root, ignore_errors=True)
 
     # -- windows ---------------------------------------------------------------------------
@@ -414,8 +470,20 @@ class Kiosk:
         return colour
 
     def wait_colour(self, window, colour, timeout=15):
-        return wait_until(lambda: self.centre_colour(window) == colour, timeout,
-                          "%s on screen (now %s)" % (colour, self.centre_colour(window)))
+        """Waits until the centre shows `colour`; a failure says what the screen showed meanwhile
+        and whether the program was still running."""
+        seen = []
+        deadline = time.monotonic() + timeout
+        while True:
+            now = self.centre_colour(window)
+            if not seen or seen[-1] != now:
+                seen.append(now)
+            if now == colour:
+                return True
+            if time.monotonic() >= deadline:
+                raise E2EError("timed out after %.1f s waiting for %s on screen; saw %r; %s"
+                               % (timeout, colour, seen, self.liveness()))
+            time.sleep(0.05)
 
     def wait_colour_sequence(self, window, expected, timeout=30):
         """The distinct colours seen in order, ignoring black gaps, until `expected` is seen."""
@@ -428,7 +496,24 @@ class Kiosk:
                 if seen[-len(expected):] == list(expected):
                     return seen
             time.sleep(0.05)
-        raise E2EError("colour sequence %r not seen; saw %r" % (expected, seen))
+        raise E2EError("colour sequence %r not seen; saw %r; %s" % (expected, seen, self.liveness()))
+
+    def watch(self, window, seconds):
+        """Every change of the centre's colour for `seconds`, black included, in order."""
+        seen = []
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            c = self.centre_colour(window)
+            if not seen or seen[-1] != c:
+                seen.append(c)
+            time.sleep(0.05)
+        return seen
+
+    def liveness(self):
+        if self.process is None:
+            return "the program was not started"
+        code = self.process.poll()
+        return "the program is running" if code is None else "the program has ended (exit code %s)" % code
 
     def shot(self, window, name):
         if self.artifacts:

@@ -33,6 +33,12 @@ def test_status_tells_standby_sensor_and_the_wait(kiosk):
     status = wait_until(kiosk.query_status, 5, "a status reply")
     assert (status["state"], status["clip"], status["slot"]) == ("standby", "red-long.mpg", "1"), status
     assert status["last_trigger_s"] == "-1", status
+    # Proof that pictures reach the screen: the count of drawn pictures goes on growing (Wine's
+    # Video Renderer keeps no count and says -1).
+    drawn = int(status["frames_drawn"])
+    if kiosk.target == "linux" or drawn != -1:
+        assert drawn > 0, status
+        wait_until(lambda: int(kiosk.query_status()["frames_drawn"]) > drawn, 3, "more pictures drawn")
     trigger(kiosk, pb)
     kiosk.wait_colour(pb, "blue", timeout=6)
     status = kiosk.query_status()

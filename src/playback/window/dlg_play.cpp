@@ -10,7 +10,9 @@
 #include "framework/app.h"
 #include "framework/messages.h"
 #include "framework/system.h"
+#include "platform/utf8.h"
 #include "remote/remote_command.h"
+#include "remote/status_report.h"
 #include "remote/udp_control.h"
 #include "resources/resource.h"
 
@@ -71,6 +73,7 @@ BOOL CDlgPlay::OnInitDialog() {
 
   m_player.Volume(profile::GetInt(settings::kSectionConfig, settings::kKeyPlayVolume, 0,
                                   settings::kConfigFilePath));
+  SetTimer(TIMER_HEALTH_LOG, kHealthLogMs);
   return TRUE;
 }
 
@@ -129,6 +132,8 @@ void CDlgPlay::OnTimer(UINT_PTR id) {
     KillTimer(TIMER_FAILED_CLIP);
     // Only if nothing else was opened or stopped during the pause.
     if (std::exchange(m_failedClip, 0) == m_player.CurrentClip()) ClipDone();
+  } else if (id == TIMER_HEALTH_LOG) {
+    WriteHealth();
   } else if (id == TIMER_VOLUME_WRITE) {
     if (std::exchange(m_volumeDirty, false)) {
       WriteVolume();
@@ -146,6 +151,7 @@ void CDlgPlay::OnDestroy() {
   KillTimer(TIMER_VOLUME_WRITE);
   m_volumeTimer = false;
   KillTimer(TIMER_FAILED_CLIP);
+  KillTimer(TIMER_HEALTH_LOG);
   // The video child still exists here; the player's own windows in it go first.
   m_player.Close();
   CDialog::OnDestroy();
@@ -170,12 +176,21 @@ LRESULT CDlgPlay::OnRemoteStatus(WPARAM, LPARAM lParam) {
   status->paused = m_player.GetPlayState() == PS_PAUSED;
   status->volume = m_player.GetVolume();
   status->failedClips = m_nFailedClips;
+  status->framesDrawn = status->clip.empty() ? 0 : m_player.GetFramesDrawn();
   if (!status->clip.empty()) {
     status->playingS = std::chrono::duration_cast<std::chrono::seconds>(
                            std::chrono::steady_clock::now() - m_clipStarted)
                            .count();
   }
   return 0;
+}
+
+// The same figures as the reply to a controller's status query, in the same words.
+void CDlgPlay::WriteHealth() {
+  remote::KioskStatus status;
+  OnRemoteStatus(0, reinterpret_cast<LPARAM>(&status));
+  status.uptimeS = remote::ProcessUptimeSeconds();
+  eventlog::Write(L"health " + platform::FromUtf8(remote::FormatStatus(status)));
 }
 
 void CDlgPlay::WriteVolume() {

@@ -69,6 +69,9 @@ TEST_F(MpvCueWindowTest, ACuedClipShowsOnlyOnceOpenedAndFillsTheVideoWindow) {
   ASSERT_TRUE(RunUntil([&] { return window->EndsOfMedia() == 1; }));
   EXPECT_TRUE(Looks(CentreColour(video.GetSafeHwnd()), kBlue)) << "the last picture stays up";
 
+  // The X server counts the pictures drawn into each clip's window.
+  EXPECT_GE(player.GetFramesDrawn(), 1);
+
   // Opened paused, the cue shows its first picture.
   ASSERT_TRUE(player.OpenFile(ClipPath(L"short.mpg").c_str(), 0));
   EXPECT_TRUE(Shows(kRed)) << std::hex << CentreColour(video.GetSafeHwnd());

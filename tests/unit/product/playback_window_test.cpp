@@ -2,12 +2,15 @@
 // clip, and the controller's remote commands, each checked for the player calls it makes,
 // what its owner is told and in which order, and what reaches the settings file.
 #include <climits>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "eventlog/event_log.h"
 #include "framework/messages.h"
 #include "framework/null/null_backend.h"
 #include "playback/dlg_play.h"
@@ -243,6 +246,30 @@ TEST_F(PlaybackWindow, AFailedClipEndsAfterABlackPause) {
   remote::KioskStatus status;
   fw::SendMessageTo(play->GetSafeHwnd(), WM_REMOTE_STATUS, 0, reinterpret_cast<LPARAM>(&status));
   EXPECT_EQ(status.failedClips, 2);
+}
+
+// Every hour one line of the same figures as the status reply goes to the event log, so a
+// night's health can be read in the morning.
+TEST_F(PlaybackWindow, WritesItsHealthToTheEventLogEveryHour) {
+  Create("[config]\n");
+  const std::filesystem::path log = std::filesystem::path(Folder()) / "health.log";
+  eventlog::Open(log);
+  ShowPlaying();
+  fw::null::AdvanceTime(kHealthLogMs - 1);
+  eventlog::Flush();
+  EXPECT_FALSE(std::filesystem::exists(log) && std::filesystem::file_size(log) > 0);
+  fw::null::AdvanceTime(1);
+  fw::null::AdvanceTime(kHealthLogMs);
+  eventlog::Close();
+
+  std::ifstream in(log);
+  std::vector<std::string> health;
+  for (std::string line; std::getline(in, line);) {
+    if (line.find(" health orvanta=1;") != std::string::npos) health.push_back(line);
+  }
+  ASSERT_EQ(health.size(), 2u);
+  EXPECT_NE(health[0].find(";failed_clips=0;frames_drawn="), std::string::npos) << health[0];
+  EXPECT_NE(health[0].find(";ui_delay_ms="), std::string::npos) << health[0];
 }
 
 // A flood of volume commands changes the level at once each time, but the settings file is

@@ -65,12 +65,18 @@ TEST(StatusReport, EveryFieldInOrder) {
   status.uptimeS = 3600;
   status.playingS = 58;
   status.failedClips = 0;
+  status.framesDrawn = 1740;
+  status.uiDelayMs = 12;
+  // The health keys come last: a reader of the first eleven keys keeps working.
   EXPECT_EQ(remote::FormatStatus(status),
             "orvanta=1;state=standby;clip=red.mpg;slot=1;paused=0;volume=60;presence=0;"
-            "last_trigger_s=12;uptime_s=3600;playing_s=58;failed_clips=0");
+            "last_trigger_s=12;uptime_s=3600;playing_s=58;failed_clips=0;frames_drawn=1740;"
+            "ui_delay_ms=12");
+  status.framesDrawn = -1;
+  EXPECT_NE(remote::FormatStatus(status).find(";frames_drawn=-1;"), std::string::npos);
   EXPECT_EQ(remote::FormatStatus({}),
             "orvanta=1;state=dialog;clip=;slot=0;paused=0;volume=0;presence=0;last_trigger_s=-1;"
-            "uptime_s=0;playing_s=0;failed_clips=0");
+            "uptime_s=0;playing_s=0;failed_clips=0;frames_drawn=0;ui_delay_ms=0");
 }
 
 TEST(StatusReport, ClipNamesAreUtf8EscapedAndCutToFit) {
@@ -87,8 +93,8 @@ TEST(StatusReport, ClipNamesAreUtf8EscapedAndCutToFit) {
     EXPECT_GT(longReply.size(), remote::kStatusReplyMax - 9);
     EXPECT_NE(longReply.find(";slot=0;"), std::string::npos) << "the fields after the clip stay";
     // Never cut inside a character or an escape.
-    const std::string clip = longReply.substr(longReply.find("clip=") + 5,
-                                              longReply.find(";slot=") - longReply.find("clip=") - 5);
+    const std::string clip = longReply.substr(
+        longReply.find("clip=") + 5, longReply.find(";slot=") - longReply.find("clip=") - 5);
     if (filler != L'x') {
       EXPECT_EQ(clip.size() % 3, 0u);  // three bytes per character, or per %3B
     }

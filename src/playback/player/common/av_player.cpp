@@ -79,3 +79,5 @@ PLAY_STATE CAVPlayer::GetPlayState() const {
 }
 
 double CAVPlayer::GetPosition() const { return m_backend ? m_backend->GetPosition() : 0.0; }
+
+long long CAVPlayer::GetFramesDrawn() const { return m_backend ? m_backend->FramesDrawn() : 0; }

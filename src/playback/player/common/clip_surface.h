@@ -54,6 +54,9 @@ class ClipSurface {
   virtual void Hide() = 0;
   // Seconds into the open file.
   virtual double Position() const = 0;
+  // Pictures the library's renderer has drawn for the open file so far, as counted outside the
+  // library where it can be (the window system's own record); -1 when nothing can tell.
+  virtual long long FramesDrawn() const { return -1; }
   // False once the surface itself can no longer work (its library could not start): after
   // its kFailed the core drops it and asks for a new one later.
   virtual bool Usable() const { return true; }

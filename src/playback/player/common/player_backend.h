@@ -40,6 +40,8 @@ class PlayerBackend {
   int GetVolume() const { return m_audio.volume(); }
   virtual PLAY_STATE GetPlayState() const = 0;
   virtual double GetPosition() const = 0;
+  // Pictures drawn for the clip on screen: 0 when none is, -1 when the library cannot tell.
+  virtual long long FramesDrawn() const { return -1; }
   // For the tests' probe: cued clips paused on their first picture.
   virtual int CuesReady() const { return 0; }
 

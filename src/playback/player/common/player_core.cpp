@@ -412,4 +412,9 @@ int PlayerCore::CuesReady() const {
   return count;
 }
 
+long long PlayerCore::FramesDrawn() const {
+  if (m_current == nullptr || !m_current->ready || !m_current->surface) return 0;
+  return m_current->surface->FramesDrawn();
+}
+
 }  // namespace playback::detail

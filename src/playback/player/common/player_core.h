@@ -40,6 +40,7 @@ class PlayerCore final : public PlayerBackend, private SurfaceEvents {
   double GetPosition() const override;
 
   int CuesReady() const override;
+  long long FramesDrawn() const override;
 
  protected:
   void SeekBy(double seconds) override;

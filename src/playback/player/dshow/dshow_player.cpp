@@ -126,6 +126,10 @@ class DShowPlayer final : public PlayerBackend {
 
   PLAY_STATE GetPlayState() const override { return m_status.State(); }
 
+  long long FramesDrawn() const override {
+    return m_status.HasFile() && m_current ? m_current->graph.FramesDrawn() : 0;
+  }
+
   int CuesReady() const override {
     int count = 0;
     for (const auto& graph : m_pool.graphs())

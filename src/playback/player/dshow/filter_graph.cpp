@@ -80,7 +80,11 @@ bool FilterGraph::Open(const wchar_t* path, HWND videoOwner, HWND eventWindow, U
   }
   if (FAILED(m_graph->RenderFile(path, nullptr))) return false;
   // A file without pictures leaves the renderer unconnected; it would never complete.
-  if (renderer && !HasConnectedInput(renderer.Get())) m_graph->RemoveFilter(renderer.Get());
+  if (renderer && !HasConnectedInput(renderer.Get())) {
+    m_graph->RemoveFilter(renderer.Get());
+  } else if (renderer) {
+    m_quality = renderer.As<IQualProp>(IID_IQualProp);
+  }
 
   m_control = m_graph.As<IMediaControl>(IID_IMediaControl);
   m_filter = m_graph.As<IMediaFilter>(IID_IMediaFilter);
@@ -96,6 +100,12 @@ bool FilterGraph::Open(const wchar_t* path, HWND videoOwner, HWND eventWindow, U
                             0);
   if (m_video) ShowVideoIn(videoOwner);
   return true;
+}
+
+long long FilterGraph::FramesDrawn() const {
+  int drawn = 0;
+  if (!m_quality || FAILED(m_quality->get_FramesDrawn(&drawn))) return -1;
+  return drawn;
 }
 
 void FilterGraph::ShowVideoIn(HWND owner) {

@@ -47,6 +47,9 @@ class FilterGraph {
   // first picture is due only ~0.5 s after the start (Wine keeps the container's start
   // offset). False when there is no picture to draw.
   bool DrawHeldPicture();
+  // Pictures the Video Renderer has drawn since the graph last started streaming; -1 when the
+  // graph has no picture or the renderer does not count.
+  long long FramesDrawn() const;
   // The next queued event; false when there is none.
   bool NextEvent(long* code);
   // Drops every queued event.
@@ -71,6 +74,7 @@ class FilterGraph {
   ComPtr<IBasicAudio> m_audio;
   ComPtr<IVideoWindow> m_video;
   ComPtr<IBasicVideo> m_basicVideo;
+  ComPtr<IQualProp> m_quality;  // the Video Renderer's own counts
   HWND m_owner = nullptr;
   FILTER_STATE m_state = State_Stopped;
   bool m_atStart = false;

@@ -64,11 +64,14 @@ class MpvSurface final : public ClipSurface {
   void Hide() override { m_window.Hide(); }
   double Position() const override { return m_core->Position(); }
   bool Usable() const override { return !m_core->Failed(); }
+  long long FramesDrawn() const override;
 
   // UI thread: the file looked at on the worker (nullopt: it cannot be played).
   void OnLookedAt(std::uint64_t generation, const std::optional<std::string>& local);
   void Drain();
   void FitToParent() { m_window.FitToParent(); }
+  std::uintptr_t WindowId() const { return m_window.id(); }
+  void CountFrame() { ++m_frames; }
 
  private:
   MpvDriver& m_driver;
@@ -76,6 +79,7 @@ class MpvSurface final : public ClipSurface {
   std::unique_ptr<MpvCore> m_core;
   std::uint64_t m_generation = 0;  // of the Open asked for last
   bool m_failPending = false;      // the file looked at cannot be played: say so
+  long long m_frames = 0;          // pictures drawn into the window since the file was opened
 };
 
 class MpvDriver final : public SurfaceDriver {
@@ -91,6 +95,7 @@ class MpvDriver final : public SurfaceDriver {
     m_parent = video ? fw::GetNativeWindowId(video) : 0;
     if (m_parent != 0) {
       m_display = OpenSurfaceConnection();
+      m_damageType = DamageNoticeType(m_display.get());
       // The cores' windows follow the video window's size, which the window layer may
       // set later than now.
       if (m_display) WatchSize(m_display.get(), m_parent);
@@ -127,7 +132,25 @@ class MpvDriver final : public SurfaceDriver {
     m_inbox.TakeAll();
     m_parent = 0;
     m_display.reset();
+    m_damageType = -1;
   }
+
+  // Takes what the server told our connection: the video window's new size, and the pictures
+  // drawn into each surface's window. -1 from a surface: the server cannot count them.
+  void ReadServerEvents() {
+    if (!m_display || m_parent == 0) return;
+    const SurfaceNews news =
+        ReadSurfaceEvents(m_display.get(), m_parent, m_damageType, [this](::Window window) {
+          for (MpvSurface* surface : m_live) {
+            if (surface->WindowId() == window) surface->CountFrame();
+          }
+        });
+    if (news.sizeChanged) {
+      for (MpvSurface* surface : m_live) surface->FitToParent();
+      for (auto& spare : m_spare) spare->FitToParent();
+    }
+  }
+  bool CountsFrames() const { return m_damageType >= 0; }
 
   // For the surfaces.
   void Forget(MpvSurface* surface) { std::erase(m_live, surface); }
@@ -151,7 +174,7 @@ class MpvDriver final : public SurfaceDriver {
  private:
   std::unique_ptr<MpvSurface> StartSurface() {
     XVideoSurface window;
-    if (m_parent != 0 && m_display) window = XVideoSurface(m_display.get(), m_parent);
+    if (m_parent != 0 && m_display) window = XVideoSurface(m_display.get(), m_parent, m_damageType);
     // Without a connection of our own the cores share the video window itself.
     const std::uintptr_t output = window.id() != 0 ? window.id() : m_parent;
     auto core = std::make_unique<MpvCore>(output, m_events, m_worker);
@@ -159,14 +182,12 @@ class MpvDriver final : public SurfaceDriver {
   }
 
   void OnTick() {
-    if (m_display && m_parent != 0 && SizeChanged(m_display.get(), m_parent)) {
-      for (MpvSurface* surface : m_live) surface->FitToParent();
-      for (auto& spare : m_spare) spare->FitToParent();
-    }
+    ReadServerEvents();
     events().OnTick();
   }
 
   XDisplayHandle m_display;  // our X connection for the cores' windows
+  int m_damageType = -1;     // the server's drawing notices on it, -1 when it has none
   MpvEventWindow m_events;
   ResultInbox m_inbox;
   std::uintptr_t m_parent = 0;                       // the video window's X window, 0 for none
@@ -178,8 +199,15 @@ class MpvDriver final : public SurfaceDriver {
 
 MpvSurface::~MpvSurface() { m_driver.Forget(this); }
 
+long long MpvSurface::FramesDrawn() const {
+  if (m_window.id() == 0 || !m_driver.CountsFrames()) return -1;
+  m_driver.ReadServerEvents();
+  return m_frames;
+}
+
 void MpvSurface::Open(const std::wstring& path) {
   ++m_generation;
+  m_frames = 0;
   m_core->Unload();
   m_driver.LookAt(*this, m_generation, path);
 }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include <X11/Xlibint.h>
+#include <X11/extensions/Xdamage.h>
 
 namespace playback::detail {
 namespace {
@@ -27,22 +28,32 @@ XDisplayHandle OpenSurfaceConnection() {
   return display;
 }
 
+int DamageNoticeType(Display* display) {
+  int eventBase = 0;
+  int errorBase = 0;
+  int major = 1;
+  int minor = 1;
+  if (display == nullptr || !XDamageQueryExtension(display, &eventBase, &errorBase) ||
+      !XDamageQueryVersion(display, &major, &minor)) {
+    return -1;
+  }
+  return eventBase + XDamageNotify;
+}
+
 void WatchSize(Display* display, ::Window window) {
   XSelectInput(display, window, StructureNotifyMask);
   XFlush(display);
 }
 
-bool SizeChanged(Display* display, ::Window window) {
-  bool changed = false;
-  while (XPending(display) > 0) {
-    XEvent event;
-    XNextEvent(display, &event);
-    if (event.type == ConfigureNotify && event.xconfigure.window == window) changed = true;
-  }
-  return changed;
+::Window DrawnWindow(const XEvent& event, int damageType) {
+  if (damageType < 0 || event.type != damageType) return 0;
+  const auto& notice = reinterpret_cast<const XDamageNotifyEvent&>(event);
+  // One drawing that touched several rectangles is told as several notices, all but the last
+  // marked as having more to come: the last one counts.
+  return notice.more ? 0 : notice.drawable;
 }
 
-XVideoSurface::XVideoSurface(Display* display, ::Window parent)
+XVideoSurface::XVideoSurface(Display* display, ::Window parent, int damageType)
     : m_display(display), m_parent(parent) {
   if (m_display == nullptr || m_parent == 0) return;
   XSetWindowAttributes attributes{};
@@ -57,6 +68,8 @@ XVideoSurface::XVideoSurface(Display* display, ::Window parent)
   m_window =
       XCreateWindow(m_display, m_parent, 0, 0, 1, 1, 0, CopyFromParent, InputOutput, CopyFromParent,
                     CWBackPixmap | CWBorderPixel | CWBackingStore, &attributes);
+  // Every drawing is told (raw rectangles): a count of pictures, not a region to repair.
+  if (damageType >= 0) m_damage = XDamageCreate(m_display, m_window, XDamageReportRawRectangles);
   FitToParent();
   // The window must exist on the server before libmpv's own connection uses its id.
   XSync(m_display, False);
@@ -68,6 +81,7 @@ XVideoSurface::XVideoSurface(XVideoSurface&& other) noexcept
     : m_display(std::exchange(other.m_display, nullptr)),
       m_parent(std::exchange(other.m_parent, 0)),
       m_window(std::exchange(other.m_window, 0)),
+      m_damage(std::exchange(other.m_damage, 0)),
       m_width(other.m_width),
       m_height(other.m_height) {}
 
@@ -77,6 +91,7 @@ XVideoSurface& XVideoSurface::operator=(XVideoSurface&& other) noexcept {
     m_display = std::exchange(other.m_display, nullptr);
     m_parent = std::exchange(other.m_parent, 0);
     m_window = std::exchange(other.m_window, 0);
+    m_damage = std::exchange(other.m_damage, 0);
     m_width = other.m_width;
     m_height = other.m_height;
   }
@@ -84,6 +99,8 @@ XVideoSurface& XVideoSurface::operator=(XVideoSurface&& other) noexcept {
 }
 
 void XVideoSurface::Release() {
+  if (m_damage != 0) XDamageDestroy(m_display, m_damage);
+  m_damage = 0;
   if (m_window != 0) {
     XDestroyWindow(m_display, m_window);
     // Waited for: the window is gone when this returns, and a failure is dealt with here.

@@ -123,6 +123,7 @@ class NullPlayer final : public detail::PlayerBackend {
 
   PLAY_STATE GetPlayState() const override { return m_core.GetPlayState(); }
   double GetPosition() const override { return m_core.GetPosition(); }
+  long long FramesDrawn() const override { return m_core.FramesDrawn(); }
 
   // The clip on screen ends from opening or playing, as if the test had let it run (a
   // pause is let go).

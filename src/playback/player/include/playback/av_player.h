@@ -85,6 +85,10 @@ class CAVPlayer {
   PLAY_STATE GetPlayState() const;
   // Seconds into the open file (0 when nothing is open).
   double GetPosition() const;
+  // Pictures the renderer has really drawn for the clip on screen (0 when none is on screen,
+  // -1 when the media library cannot tell): standing still while the clip plays means the
+  // screen is frozen.
+  long long GetFramesDrawn() const;
 
  private:
   std::unique_ptr<playback::detail::PlayerBackend> m_backend;

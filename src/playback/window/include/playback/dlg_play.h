@@ -40,6 +40,10 @@ inline constexpr UINT_PTR TIMER_VOLUME_WRITE = 1;  // PlayVolume is written at m
 inline constexpr UINT kVolumeWriteMs = 500;
 inline constexpr UINT_PTR TIMER_FAILED_CLIP = 2;  // the black pause after a clip that failed
 inline constexpr UINT kFailedClipPauseMs = 1000;
+// One line of health figures in the event log every hour: whoever reads the log in the
+// morning sees whether pictures kept reaching the screen overnight.
+inline constexpr UINT_PTR TIMER_HEALTH_LOG = 3;
+inline constexpr UINT kHealthLogMs = 60 * 60 * 1000;
 
 class CDlgPlay : public fw::CDialog {
  public:
@@ -72,6 +76,7 @@ class CDlgPlay : public fw::CDialog {
   // with the last level, so a flood of commands does not rewrite the settings file each time.
   void VolumeChanged();
   void WriteVolume();
+  void WriteHealth();
 
   CPlayCtrl m_playCtrl;
   CAVPlayer m_player;
