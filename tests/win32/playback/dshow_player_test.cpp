@@ -193,8 +193,9 @@ TEST_F(DShowFailureTest, AFileThatCannotBePlayedIsOneFailureNoticeAndNoEnd) {
       BadFiles::Path(L"text.mp4"),
       ClipPath(L"missing.mpg"),
       L"http://127.0.0.1:9/short.mp4",
-      L"playback-clips\\short.mp4",  // relative: only full local paths open
-      ClipPath(L""),                 // a folder
+      L"\\\\nosuchserver\\clips\\short.mp4",  // a share whose server is not there
+      L"playback-clips\\short.mp4",           // relative: only full local paths open
+      ClipPath(L""),                          // a folder
       L"",
   };
   for (const std::wstring& path : cases) {

@@ -96,6 +96,7 @@ void GraphSurface::OnLookedAt(std::uint64_t id, const std::optional<FileStamp>& 
 }
 
 void GraphSurface::AwaitFirstPicture() {
+  m_ended = false;
   m_awaiting = true;
   m_awaitingSince = std::chrono::steady_clock::now();
   m_driver.UpdateFrameTimer();
@@ -133,6 +134,7 @@ void GraphSurface::TakeEvents() {
   long code = 0;
   while (!m_failed && m_graph && m_graph->NextEvent(&code)) {
     if (code == EC_COMPLETE) {
+      m_ended = true;
       m_driver.Report(*this, SurfaceEvent::kEnded);
     } else if (IsFailure(code)) {
       m_driver.NoteBad(m_path, m_stamp);
@@ -166,6 +168,7 @@ void GraphSurface::Run() {
   if (!m_graph) return;
   m_letGo = false;
   m_awaiting = false;
+  m_ended = false;
   m_graph->Run();
   m_driver.UpdateFrameTimer();
 }
@@ -179,6 +182,7 @@ void GraphSurface::Pause() {
 void GraphSurface::Restart() {
   if (!m_graph) return;
   m_letGo = false;
+  m_ended = false;
   m_graph->DiscardEvents();
   m_graph->SeekTo(0.0, true);
   m_driver.UpdateFrameTimer();
@@ -186,6 +190,7 @@ void GraphSurface::Restart() {
 
 void GraphSurface::SeekBy(double seconds, bool run) {
   if (!m_graph) return;
+  m_ended = false;
   m_graph->DiscardEvents();
   m_graph->SeekTo(m_graph->Position() + seconds, run);
   m_driver.UpdateFrameTimer();
@@ -209,7 +214,7 @@ void GraphSurface::Hide() { m_window.Hide(); }
 double GraphSurface::Position() const { return m_graph ? m_graph->Position() : 0.0; }
 
 bool GraphSurface::NeedsFrames() const {
-  return m_graph && !m_failed && (m_awaiting || m_graph->Running());
+  return m_graph && !m_failed && (m_awaiting || (m_graph->Running() && !m_ended));
 }
 
 }  // namespace playback::detail

@@ -72,6 +72,7 @@ class GraphSurface final : public ClipSurface {
   bool m_awaiting = false;       // paused, until its first picture is ready
   std::chrono::steady_clock::time_point m_awaitingSince{};
   bool m_letGo = false;  // unloaded: stopped at the next step
+  bool m_ended = false;  // its run reached the end: no more pictures until it moves
   bool m_failed = false;
 };
 
