@@ -1,7 +1,8 @@
 // The DirectShow player under Wine, headless (no owner window): playing each format to its
 // end with one notification, pausing, replacing and seeking, the video window kept out of
 // sight; cued clips (prepared silently, never a notice, reused rather than rebuilt, let go
-// when no longer named) and the files that cannot be played.
+// when no longer named) and the files that cannot be played (failing later, as a notice,
+// built once). Files are opened on the player's worker: a clip plays once the loop has run.
 #include <cstring>
 #include <string>
 #include <utility>
@@ -47,14 +48,20 @@ class DShowPlayerTest : public playback::testing::HeadlessPlayerTest {
       DispatchMessageW(&msg);
     }
   }
+
+  // Opens the clip and runs the loop until it is up: playing, or already ended (under Wine
+  // the half-second MPEG clip has no picture within its playing range and ends at once).
+  bool OpenUp(const std::wstring& clip) {
+    return Open(clip) && RunUntil([&] { return player.GetPlayState() != PS_OPENING; }) &&
+           (player.GetPlayState() == PS_PLAYING || player.GetPlayState() == PS_ENDED);
+  }
 };
 
 TEST_F(DShowPlayerTest, EachFormatPlaysToItsEndWithOneNotification) {
   int ends = 0;
   for (const std::wstring clip : {L"short.mpg", L"short.mp4", L"short.avi", L"short.wmv"}) {
     SCOPED_TRACE(testing::Message() << "clip " << ends);
-    ASSERT_TRUE(Open(clip));
-    EXPECT_EQ(player.GetPlayState(), PS_PLAYING);
+    ASSERT_TRUE(OpenUp(clip));
     EXPECT_EQ(VisibleWindowsOfThisProcess(), 0) << "no owner: the video stays hidden";
     ASSERT_TRUE(RunUntilEnds(++ends));
     // A second notification for the same completion would already count here.
@@ -66,13 +73,18 @@ TEST_F(DShowPlayerTest, EachFormatPlaysToItsEndWithOneNotification) {
 }
 
 TEST_F(DShowPlayerTest, PauseIsStateFourUntilPlay) {
-  ASSERT_TRUE(Open(L"long.mpg"));
+  ASSERT_TRUE(OpenUp(L"long.mpg"));
   player.Pause();
   EXPECT_EQ(player.GetPlayState(), 4);
   player.Play();
   EXPECT_EQ(player.GetPlayState(), PS_PLAYING);
   ASSERT_TRUE(player.OpenFile(ClipPath(L"short.mpg").c_str(), 0));
   EXPECT_EQ(player.GetPlayState(), PS_PAUSED) << "play 0 opens paused";
+  // Still paused once its picture is up.
+  ASSERT_TRUE(RunUntil([&] { return FilterGraph::ReadyAtStartCount() == 1; }));
+  DeliverLibraryEvents();
+  EXPECT_EQ(player.GetPlayState(), PS_PAUSED);
+  EXPECT_EQ(player.GetPosition(), 0.0);
   player.Play();
   ASSERT_TRUE(RunUntilEnds(1));
   EXPECT_EQ(player.GetPlayState(), PS_ENDED);
@@ -95,7 +107,7 @@ TEST_F(DShowPlayerTest, AFileReplacedOrStoppedBeforeItsEndSendsNothing) {
 }
 
 TEST_F(DShowPlayerTest, SeekingMovesTenSecondsEitherWay) {
-  ASSERT_TRUE(Open(L"long.mpg"));
+  ASSERT_TRUE(OpenUp(L"long.mpg"));
   player.SeekForward();
   EXPECT_GE(player.GetPosition(), 10.0);
   EXPECT_EQ(player.GetPlayState(), PS_PLAYING);
@@ -173,25 +185,29 @@ class DShowFailureTest : public DShowPlayerTest {
   ClipNoticeSink notices;
 };
 
+// The file is looked at and its graph built on the worker: OpenFile returns at once (false
+// only when there is no path at all) and the failure comes as the clip's one notice.
 TEST_F(DShowFailureTest, AFileThatCannotBePlayedIsOneFailureNoticeAndNoEnd) {
   const std::wstring cases[] = {
       BadFiles::Path(L"empty.mp4"),
       BadFiles::Path(L"text.mp4"),
       ClipPath(L"missing.mpg"),
       L"http://127.0.0.1:9/short.mp4",
-      L"playback-clips\\short.mp4",  // relative: only full local paths open
-      ClipPath(L""),                 // a folder
+      L"\\\\nosuchserver\\clips\\short.mp4",  // a share whose server is not there
+      L"playback-clips\\short.mp4",           // relative: only full local paths open
+      ClipPath(L""),                          // a folder
       L"",
   };
   for (const std::wstring& path : cases) {
     SCOPED_TRACE(testing::Message() << "path " << std::string(path.begin(), path.end()));
-    ASSERT_TRUE(Open(L"long.mpg"));
-    EXPECT_FALSE(player.OpenFile(path.c_str(), 1));
-    EXPECT_EQ(player.GetPlayState(), PS_ERROR);
-    EXPECT_EQ(player.GetPosition(), 0.0);
-    EXPECT_EQ(FilterGraph::ActiveCount(), 0) << "the clip before is stopped";
+    ASSERT_TRUE(OpenUp(L"long.mpg"));
+    EXPECT_EQ(player.OpenFile(path.c_str(), 1), !path.empty());
     ASSERT_TRUE(RunUntilNotice(PN_PLAY_FAILED));
     EXPECT_EQ(notices.notices.back(), std::pair(PN_PLAY_FAILED, player.CurrentClip()));
+    EXPECT_EQ(player.GetPlayState(), PS_ERROR);
+    EXPECT_EQ(player.GetPosition(), 0.0);
+    EXPECT_TRUE(RunUntil([] { return FilterGraph::ActiveCount() == 0; }))
+        << "the clip before is stopped";
   }
   // Playable files still play, and nothing else came.
   ASSERT_TRUE(Open(L"short.mpg"));
@@ -200,7 +216,7 @@ TEST_F(DShowFailureTest, AFileThatCannotBePlayedIsOneFailureNoticeAndNoEnd) {
 }
 
 TEST_F(DShowFailureTest, ACueThatCannotBePreparedFallsBackToThePlainOpenAndItsFailure) {
-  ASSERT_TRUE(Open(L"long.mpg"));
+  ASSERT_TRUE(OpenUp(L"long.mpg"));
   const int built = FilterGraph::BuildCount();
   player.Cue({BadFiles::Path(L"text.mp4"), ClipPath(L"missing.mpg"), ClipPath(L"short.mpg")});
   ASSERT_TRUE(RunUntilReady(1));
@@ -209,10 +225,13 @@ TEST_F(DShowFailureTest, ACueThatCannotBePreparedFallsBackToThePlainOpenAndItsFa
 
   for (const std::wstring& path : {BadFiles::Path(L"text.mp4"), ClipPath(L"missing.mpg")}) {
     player.Cue({path});
-    EXPECT_FALSE(player.OpenFile(path.c_str(), 1));
+    player.OpenFile(path.c_str(), 1);
     ASSERT_TRUE(RunUntilNotice(PN_PLAY_FAILED));
   }
   EXPECT_EQ(notices.notices.size(), 2u);
+  // However often it is cued or opened, a file that could not be rendered is not built
+  // again while it stays as it was.
+  EXPECT_EQ(FilterGraph::BuildCount(), built + 2);
 }
 
 TEST_F(DShowFailureTest, AFileDeletedWhileItPlaysPlaysOnFromItsOpenHandle) {
@@ -236,7 +255,7 @@ TEST_F(DShowFailureTest, AFileDeletedWhileItPlaysPlaysOnFromItsOpenHandle) {
 class DShowCueTest : public DShowFailureTest {};
 
 TEST_F(DShowCueTest, ACuedClipIsSilentlyReadyAndTellsOnlyAsTheOpenFile) {
-  ASSERT_TRUE(Open(L"long.mpg"));
+  ASSERT_TRUE(OpenUp(L"long.mpg"));
   player.Volume(70);
   player.Cue({ClipPath(L"short.mpg"), ClipPath(L"short.avi")});
   ASSERT_TRUE(RunUntilReady(2));
@@ -251,7 +270,8 @@ TEST_F(DShowCueTest, ACuedClipIsSilentlyReadyAndTellsOnlyAsTheOpenFile) {
   const int built = FilterGraph::BuildCount();
   ASSERT_TRUE(Open(L"short.mpg"));
   EXPECT_EQ(FilterGraph::BuildCount(), built) << "the cued graph is the one that plays";
-  EXPECT_EQ(player.GetPlayState(), PS_PLAYING);
+  // Up at once: it may have ended already (nothing of it is within its playing range).
+  EXPECT_NE(player.GetPlayState(), PS_OPENING);
   EXPECT_EQ(player.GetVolume(), 70);
   ASSERT_TRUE(RunUntilNotice(PN_END_OF_MEDIA));
   EXPECT_EQ(notices.notices, (std::vector{std::pair(PN_END_OF_MEDIA, player.CurrentClip())}));
@@ -261,7 +281,7 @@ TEST_F(DShowCueTest, ACuedClipIsSilentlyReadyAndTellsOnlyAsTheOpenFile) {
 TEST_F(DShowCueTest, AnEndQueuedBeforeTheSwitchNeverCarriesTheNewClip) {
   player.Cue({ClipPath(L"long.mpg")});
   ASSERT_TRUE(RunUntilReady(1));
-  ASSERT_TRUE(Open(L"short.mp4"));
+  ASSERT_TRUE(OpenUp(L"short.mp4"));
   // The clip plays to its end while its completion waits in the graph's queue: the loop
   // does not run here.
   const auto deadline = GetTickCount64() + 10000;
@@ -276,7 +296,7 @@ TEST_F(DShowCueTest, AnEndQueuedBeforeTheSwitchNeverCarriesTheNewClip) {
 }
 
 TEST_F(DShowCueTest, GraphsAreReusedAndCuesNoLongerNamedAreLetGo) {
-  ASSERT_TRUE(Open(L"long.mpg"));
+  ASSERT_TRUE(OpenUp(L"long.mpg"));
   player.Cue({ClipPath(L"short.mp4"), ClipPath(L"short.avi")});
   ASSERT_TRUE(RunUntilReady(2));
   const int built = FilterGraph::BuildCount();

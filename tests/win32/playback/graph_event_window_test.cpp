@@ -1,9 +1,11 @@
 // The DirectShow player's message window: steps asked for while steps are held run once,
-// when the hold ends, and not before.
+// when the hold ends, and not before; the worker's wake-ups run on the window's own thread,
+// and the housekeeping tick runs with no clip playing.
 #include "graph_event_window.h"
 
 #include <chrono>
 #include <functional>
+#include <thread>
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -46,6 +48,26 @@ TEST(GraphEventWindow, StepsAskedForDuringAHoldRunOnceWhenItEnds) {
   // Without a hold a step runs on the next turn of the loop.
   window.PostStep();
   EXPECT_TRUE(PumpUntil([&] { return steps == 2; }, std::chrono::seconds(5)));
+}
+
+TEST(GraphEventWindow, AWakeFromAnotherThreadRunsOnTheWindowsThreadAndTicksRunUnasked) {
+  int wakes = 0;
+  DWORD wokenOn = 0;
+  int ticks = 0;
+  playback::detail::GraphEventWindow window(
+      [&] {
+        ++wakes;
+        wokenOn = GetCurrentThreadId();
+      },
+      [] {}, [&] { ++ticks; });
+  ASSERT_TRUE(window.Create());
+
+  std::thread([&] { window.Wake(); }).join();
+  ASSERT_TRUE(PumpUntil([&] { return wakes == 1; }, std::chrono::seconds(5)));
+  EXPECT_EQ(wokenOn, GetCurrentThreadId());
+  // No frame timer was asked for: the ticks come all the same.
+  EXPECT_TRUE(PumpUntil([&] { return ticks >= 2; }, std::chrono::seconds(5)));
+  EXPECT_EQ(wakes, 1);
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 #include "filter_graph.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
+#include <mutex>
 #include <vector>
 
 namespace playback::detail {
@@ -12,12 +14,14 @@ namespace {
 
 constexpr double kUnitsPerSecond = 1e7;  // DirectShow media time: 100 ns
 
-// Every graph of the process (UI thread only), for the tests' counts.
+// Every graph of the process, for the tests' counts: graphs are made on the worker and
+// counted on the UI thread.
+std::mutex g_liveMutex;
 std::vector<const FilterGraph*>& LiveGraphs() {
   static std::vector<const FilterGraph*> graphs;
   return graphs;
 }
-int g_builtGraphs = 0;
+std::atomic<int> g_builtGraphs{0};
 
 // Whether any input pin of the filter was connected by rendering.
 bool HasConnectedInput(IBaseFilter* filter) {
@@ -33,7 +37,10 @@ bool HasConnectedInput(IBaseFilter* filter) {
 
 }  // namespace
 
-FilterGraph::FilterGraph() { LiveGraphs().push_back(this); }
+FilterGraph::FilterGraph() {
+  std::lock_guard lock(g_liveMutex);
+  LiveGraphs().push_back(this);
+}
 
 FilterGraph::~FilterGraph() {
   if (m_control) m_control->Stop();
@@ -44,28 +51,43 @@ FilterGraph::~FilterGraph() {
     m_video->put_MessageDrain(0);
     m_video->put_Owner(0);
   }
+  std::lock_guard lock(g_liveMutex);
   std::erase(LiveGraphs(), this);
 }
 
-int FilterGraph::LiveCount() { return static_cast<int>(LiveGraphs().size()); }
+int FilterGraph::LiveCount() {
+  std::lock_guard lock(g_liveMutex);
+  return static_cast<int>(LiveGraphs().size());
+}
+
 int FilterGraph::BuildCount() { return g_builtGraphs; }
 
 int FilterGraph::ActiveCount() {
-  return static_cast<int>(
-      std::count_if(LiveGraphs().begin(), LiveGraphs().end(),
-                    [](const FilterGraph* graph) { return !graph->Stopped(); }));
+  std::lock_guard lock(g_liveMutex);
+  return static_cast<int>(std::count_if(
+      LiveGraphs().begin(), LiveGraphs().end(),
+      [](const FilterGraph* graph) { return graph->m_adopted && !graph->Stopped(); }));
 }
 
 int FilterGraph::ReadyAtStartCount() {
+  std::lock_guard lock(g_liveMutex);
   return static_cast<int>(
       std::count_if(LiveGraphs().begin(), LiveGraphs().end(), [](const FilterGraph* graph) {
         OAFilterState state = State_Stopped;
-        return graph->AtStart() && graph->m_control &&
+        return graph->m_adopted && graph->AtStart() && graph->m_control &&
                graph->m_control->GetState(0, &state) == S_OK && state == State_Paused;
       }));
 }
 
-bool FilterGraph::Open(const wchar_t* path, HWND videoOwner, HWND eventWindow, UINT eventMessage) {
+ComPtr<IBaseFilter> FilterGraph::MakeVideoRenderer() {
+  ComPtr<IBaseFilter> renderer;
+  CoCreateInstance(CLSID_VideoRenderer, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
+                   renderer.PutVoid());
+  return renderer;
+}
+
+bool FilterGraph::Open(const wchar_t* path, IBaseFilter* renderer, HWND eventWindow,
+                       UINT eventMessage) {
   ++g_builtGraphs;
   if (FAILED(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
                               m_graph.PutVoid()))) {
@@ -73,17 +95,13 @@ bool FilterGraph::Open(const wchar_t* path, HWND videoOwner, HWND eventWindow, U
   }
   // The plain Video Renderer goes in before rendering so the graph connects to it: the
   // default renderers (VMR, EVR) draw nothing into a child window under Wine.
-  ComPtr<IBaseFilter> renderer;
-  if (SUCCEEDED(CoCreateInstance(CLSID_VideoRenderer, nullptr, CLSCTX_INPROC_SERVER,
-                                 IID_IBaseFilter, renderer.PutVoid()))) {
-    m_graph->AddFilter(renderer.Get(), L"Video Renderer");
-  }
+  if (renderer) m_graph->AddFilter(renderer, L"Video Renderer");
   if (FAILED(m_graph->RenderFile(path, nullptr))) return false;
   // A file without pictures leaves the renderer unconnected; it would never complete.
-  if (renderer && !HasConnectedInput(renderer.Get())) {
-    m_graph->RemoveFilter(renderer.Get());
+  if (renderer && !HasConnectedInput(renderer)) {
+    m_graph->RemoveFilter(renderer);
   } else if (renderer) {
-    m_quality = renderer.As<IQualProp>(IID_IQualProp);
+    renderer->QueryInterface(IID_IQualProp, m_quality.PutVoid());
   }
 
   m_control = m_graph.As<IMediaControl>(IID_IMediaControl);
@@ -98,7 +116,6 @@ bool FilterGraph::Open(const wchar_t* path, HWND videoOwner, HWND eventWindow, U
   if (auto manager = m_graph.As<IFilterGraph>(IID_IFilterGraph)) manager->SetDefaultSyncSource();
   m_events->SetNotifyWindow(reinterpret_cast<OAHWND>(eventWindow), static_cast<long>(eventMessage),
                             0);
-  if (m_video) ShowVideoIn(videoOwner);
   return true;
 }
 
@@ -109,7 +126,9 @@ long long FilterGraph::FramesDrawn() const {
 }
 
 void FilterGraph::ShowVideoIn(HWND owner) {
-  if (!owner) {
+  if (!m_video) return;
+  // A window gone meanwhile is none: the renderer's own window never shows on its own.
+  if (!owner || !IsWindow(owner)) {
     m_video->put_AutoShow(OAFALSE);
     m_video->put_Visible(OAFALSE);
     return;
@@ -163,6 +182,18 @@ bool FilterGraph::DrawHeldPicture() {
                                   std::abs(header.biHeight), bits, info, DIB_RGB_COLORS, SRCCOPY);
   ReleaseDC(target, dc);
   return drawn > 0;
+}
+
+FilterGraph::Settling FilterGraph::PauseSettling() const {
+  if (!m_control || m_state != State_Paused) return Settling::kFailed;
+  OAFilterState state = State_Stopped;
+  const HRESULT result = m_control->GetState(0, &state);
+  if (result == S_OK) return state == State_Paused ? Settling::kDone : Settling::kFailed;
+  // Still preparing, or a source that cannot give a picture while paused (it plays all the
+  // same once run).
+  if (result == VFW_S_STATE_INTERMEDIATE) return Settling::kPending;
+  if (result == VFW_S_CANT_CUE) return Settling::kDone;
+  return Settling::kFailed;
 }
 
 bool FilterGraph::ClockTime(REFERENCE_TIME* now) const {

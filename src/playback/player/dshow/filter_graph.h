@@ -3,7 +3,12 @@
 // and kept: it is paused on its first picture ahead of time, started from the graph clock's
 // present time, and rewound to play again (Wine keeps memory and a thread of every graph
 // released). Destroying it detaches it from both windows before it is released.
+//
+// Threads: a graph is built (Open, the first Rewind) on the player's worker and from then on
+// used on the UI thread alone, once Adopt has handed it over.
 #pragma once
+
+#include <atomic>
 
 #include <dshow.h>
 
@@ -18,9 +23,22 @@ class FilterGraph {
   FilterGraph(const FilterGraph&) = delete;
   FilterGraph& operator=(const FilterGraph&) = delete;
 
-  // Builds and renders the graph for the file, stopped. videoOwner 0: the video stays hidden.
-  // False when the file cannot be rendered.
-  bool Open(const wchar_t* path, HWND videoOwner, HWND eventWindow, UINT eventMessage);
+  // A plain Video Renderer for Open, made on the thread whose messages will carry its
+  // pictures (the UI thread: under Wine the renderer's window belongs to the thread that made
+  // it). Empty when it cannot be made.
+  static ComPtr<IBaseFilter> MakeVideoRenderer();
+
+  // Builds and renders the graph for the file, stopped, with the renderer given (none: the
+  // graph's own choice). Its events are signalled to the window. False when the file cannot
+  // be rendered.
+  bool Open(const wchar_t* path, IBaseFilter* renderer, HWND eventWindow, UINT eventMessage);
+  // UI thread: the graph is the UI thread's from now on.
+  void Adopt() { m_adopted = true; }
+  // Shows the video in the window, filling it (null: the video stays hidden).
+  void ShowVideoIn(HWND owner);
+  // Whether the last Pause or Rewind has its first picture: done, still going, or failed.
+  enum class Settling { kDone, kPending, kFailed };
+  Settling PauseSettling() const;
 
   // Runs from the graph clock's present time: the picture now held is due at once (the
   // graph manager's own Run waits another ~200 ms under Wine). A paused graph resumes where
@@ -36,6 +54,7 @@ class FilterGraph {
   // Paused at the start since the last Rewind, never run since.
   bool AtStart() const { return m_atStart; }
   bool Stopped() const { return m_state == State_Stopped; }
+  bool Running() const { return m_state == State_Running; }
   double Position() const;
   double Duration() const;
   void SetVolume(long hundredthsOfDb);
@@ -55,15 +74,15 @@ class FilterGraph {
   // Drops every queued event.
   void DiscardEvents();
 
-  // For the tests: graphs alive in the process, graphs ever built, graphs paused or
-  // running, and graphs paused at their start with the first picture ready.
+  // For the tests: graphs alive in the process, graphs ever built, and of those handed to the
+  // UI thread the ones paused or running, and those paused at their start with the first
+  // picture ready.
   static int LiveCount();
   static int BuildCount();
   static int ActiveCount();
   static int ReadyAtStartCount();
 
  private:
-  void ShowVideoIn(HWND owner);
   bool ClockTime(REFERENCE_TIME* now) const;
 
   ComPtr<IGraphBuilder> m_graph;
@@ -82,6 +101,7 @@ class FilterGraph {
   REFERENCE_TIME m_streamStart = 0;
   REFERENCE_TIME m_pausedAt = 0;
   bool m_hasStreamStart = false;
+  std::atomic<bool> m_adopted{false};
 };
 
 }  // namespace playback::detail

@@ -1,5 +1,5 @@
-// DirectShow backend: the message-only window that carries filter-graph events, preparation
-// steps and frame wake-ups to the UI thread.
+// DirectShow backend: the message-only window that carries filter-graph events, the worker's
+// results, held steps, ticks and frame wake-ups to the UI thread.
 #include "graph_event_window.h"
 
 #include <utility>
@@ -9,10 +9,14 @@ namespace {
 constexpr wchar_t kClassName[] = L"OrvantaPlayerGraphEvents";
 constexpr UINT_PTR kFrameTimerId = 1;
 constexpr UINT_PTR kHoldTimerId = 2;
+constexpr UINT_PTR kTickTimerId = 3;
 }  // namespace
 
-GraphEventWindow::GraphEventWindow(std::function<void()> onGraphEvent, std::function<void()> onStep)
-    : m_onGraphEvent(std::move(onGraphEvent)), m_onStep(std::move(onStep)) {}
+GraphEventWindow::GraphEventWindow(std::function<void()> onGraphEvent, std::function<void()> onStep,
+                                   std::function<void()> onTimer)
+    : m_onGraphEvent(std::move(onGraphEvent)),
+      m_onStep(std::move(onStep)),
+      m_onTimer(std::move(onTimer)) {}
 
 GraphEventWindow::~GraphEventWindow() {
   if (m_hwnd) DestroyWindow(m_hwnd);
@@ -33,7 +37,12 @@ bool GraphEventWindow::Create() {
                            windowClass.hInstance, nullptr);
   if (!m_hwnd) return false;
   SetWindowLongPtrW(m_hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  if (m_onTimer) SetTimer(m_hwnd, kTickTimerId, kTickMs, nullptr);
   return true;
+}
+
+void GraphEventWindow::Wake() const {
+  if (m_hwnd) PostMessageW(m_hwnd, kGraphEventMessage, 0, 0);
 }
 
 void GraphEventWindow::PostStep() {
@@ -82,8 +91,10 @@ LRESULT CALLBACK GraphEventWindow::WindowProc(HWND hwnd, UINT message, WPARAM wP
         KillTimer(hwnd, kHoldTimerId);
         self->m_holding = false;
         if (std::exchange(self->m_stepWaiting, false)) self->PostStep();
+        return 0;
       }
-      // The frame timer: nothing to do, the wake-up itself lets the loop hand the pictures on.
+      // The frame timer's wake-up itself lets the loop hand the pictures on.
+      if (self->m_onTimer) self->m_onTimer();
       return 0;
     default:
       return DefWindowProcW(hwnd, message, wParam, lParam);

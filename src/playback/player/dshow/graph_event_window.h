@@ -1,8 +1,10 @@
 // A hidden message-only window of the UI thread: the filter graphs signal it when they have
-// queued events, the player posts itself the next step of preparing its cued clips to it,
-// and while a clip plays it keeps a frame timer whose wake-ups make the UI thread's loop
-// turn often enough for every picture of the plain Video Renderer to reach the screen
-// (under Wine its pictures show only while the owner thread handles messages).
+// queued events, the player's worker wakes it when it has results, the player posts itself
+// steps of work that wait until a switch's new picture is up, and a regular tick runs the
+// player's housekeeping. While a clip plays (or a picture is being prepared) a frame timer
+// makes the UI thread's loop turn often enough for every picture of the plain Video Renderer
+// to reach the screen (under Wine its pictures show only while the owner thread handles
+// messages).
 #pragma once
 
 #include <functional>
@@ -17,8 +19,11 @@ class GraphEventWindow {
   static constexpr UINT kStepMessage = WM_APP + 2;
   // Below a frame's time at 50 pictures a second.
   static constexpr UINT kFrameTimerMs = 15;
+  static constexpr UINT kTickMs = 100;
 
-  GraphEventWindow(std::function<void()> onGraphEvent, std::function<void()> onStep);
+  // onTimer runs at every tick and every frame timer wake-up.
+  GraphEventWindow(std::function<void()> onGraphEvent, std::function<void()> onStep,
+                   std::function<void()> onTimer = {});
   ~GraphEventWindow();
   GraphEventWindow(const GraphEventWindow&) = delete;
   GraphEventWindow& operator=(const GraphEventWindow&) = delete;
@@ -26,6 +31,8 @@ class GraphEventWindow {
   // Makes the window on the calling thread (once); false when it cannot be made.
   bool Create();
   HWND hwnd() const { return m_hwnd; }
+  // Any thread: one call of onGraphEvent from the message loop.
+  void Wake() const;
   // Asks for one call of onStep from the message loop (several asks before it runs: one).
   // While steps are held, the call comes when the hold ends.
   void PostStep();
@@ -39,6 +46,7 @@ class GraphEventWindow {
 
   std::function<void()> m_onGraphEvent;
   std::function<void()> m_onStep;
+  std::function<void()> m_onTimer;
   HWND m_hwnd = nullptr;
   bool m_stepPosted = false;
   bool m_holding = false;      // steps wait for the hold timer
