@@ -87,6 +87,7 @@ class LinuxChild final : public Child {
   ChildEvent Wait(std::chrono::milliseconds limit) override {
     if (g_stopRequested) return {ChildEvent::Kind::kStopRequested};
     if (next_ < pending_.size()) return WordEvent(pending_[next_++]);
+    if (pid_ <= 0) return {};  // reaped or killed: nothing more comes
     if (link_.get() >= 0) {
       pollfd watch{link_.get(), POLLIN, 0};
       const int ready = poll(&watch, 1, static_cast<int>(limit.count()));
@@ -120,6 +121,8 @@ class LinuxChild final : public Child {
   void Kill() override {
     if (pid_ <= 0) return;
     kill(pid_, SIGKILL);
+    link_.Reset();
+    pending_.clear();
     int status = 0;
     while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
     }

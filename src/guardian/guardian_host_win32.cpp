@@ -85,6 +85,8 @@ class WindowsChild final : public Child {
     ::TerminateProcess(process_.get(), 1);
     ::WaitForSingleObject(process_.get(), 10000);
     process_.Reset();
+    link_.Reset();
+    pending_.clear();
   }
 
  private:
