@@ -107,8 +107,9 @@ class LinuxChild final : public Child {
       std::this_thread::sleep_for(limit);
     }
     int status = 0;
-    // The end of the link is the usual sign; the process is reaped once it has gone.
-    const pid_t done = waitpid(pid_, &status, link_.get() < 0 ? 0 : WNOHANG);
+    // The end of the link is the usual sign; the process is reaped once it has gone (never
+    // waited for: a stop request must still get through).
+    const pid_t done = waitpid(pid_, &status, WNOHANG);
     if (done == pid_) {
       pid_ = -1;
       ChildEvent event{ChildEvent::Kind::kEnded};
