@@ -1,6 +1,8 @@
 #include "guardian/guardian.h"
 
-#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
 
 namespace guardian {
 namespace {
