@@ -37,6 +37,9 @@ def program_processes(pid):
             with open("/proc/%s/cmdline" % entry, "rb") as f:
                 if b"Orvanta" not in f.read():
                     continue
+            with open("/proc/%s/stat" % entry, "rb") as f:
+                if f.read().rsplit(b")", 1)[-1].split()[0] == b"Z":
+                    continue
         except OSError:
             continue
         found.append(int(entry))
@@ -174,3 +177,6 @@ def stop(process):
     if process.poll() is None:
         process.kill()
     process.wait(timeout=30)
+    # The program its guardian ran dies with it, a moment later.
+    wait_until(lambda: program_processes(process.pid) == [process.pid], 30,
+               "the program's processes to end")
