@@ -1,14 +1,19 @@
 #include "app/orvanta_app.h"
 
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "app/version.h"
 #include "config/profile.h"
-#include "eventlog/event_log.h"
 #include "config/settings_keys.h"
+#include "eventlog/event_log.h"
 #include "framework/message_box.h"
 #include "framework/system.h"
+#include "guardian/guarded_child.h"
+#include "guardian/guardian.h"
 #include "platform/process_paths.h"
 #include "platform/single_instance.h"
 #include "presentation/orvanta_dlg.h"
@@ -26,6 +31,18 @@ COrvantaApp::COrvantaApp() = default;
 
 COrvantaApp::~COrvantaApp() = default;
 
+std::optional<int> COrvantaApp::RunBeforeWindowSystem() {
+  if (std::optional<std::wstring> reason = guardian::EnterGuardedChild()) {
+    m_restartReason = std::move(*reason);
+    return std::nullopt;
+  }
+  // Started normally: this process guards the program. Where the system cannot guard, the
+  // program runs unguarded in this process.
+  const std::unique_ptr<guardian::ChildHost> host = guardian::MakeSystemHost();
+  if (host == nullptr) return std::nullopt;
+  return guardian::RunGuardian(*host);
+}
+
 BOOL COrvantaApp::InitInstance() {
   if (platform::TestAndSetInstanceFlag()) {
     if (!fw::ShowRunningInstanceWindow(kMainDialogTitle)) {
@@ -34,6 +51,7 @@ BOOL COrvantaApp::InitInstance() {
     }
     return FALSE;
   }
+  guardian::AnnounceInstanceHeld();
   fw::InitCommonControls();
 
   // The settings file and the clip folders are found relative to the executable's folder,
@@ -42,6 +60,8 @@ BOOL COrvantaApp::InitInstance() {
   if (!folder.empty()) platform::SetCurrentDir(folder);
   eventlog::Open(eventlog::DefaultLogPath());
   eventlog::Write(L"start Orvanta " ORV_VERSION_WSTRING L" in " + platform::GetCurrentDir());
+  if (!m_restartReason.empty()) eventlog::Write(m_restartReason);
+  guardian::StartUiTick();
 
   if (profile::GetInt(settings::kSectionConfig, settings::kKeyControlMode, 0,
                       settings::kConfigFilePath) == 1) {
@@ -56,6 +76,9 @@ BOOL COrvantaApp::InitInstance() {
     dialog.DoModal();
     m_pMainWnd = nullptr;
   }
+  // The operator closed the dialog: the guardian must not bring the program back, even if
+  // the shutdown that follows takes longer than the hang limit.
+  guardian::AnnounceDeliberateEnd();
   return FALSE;
 }
 

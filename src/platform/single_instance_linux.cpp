@@ -1,8 +1,9 @@
 // Linux: the single-instance flag is an exclusive flock on
 // $XDG_RUNTIME_DIR/<exe name>-<hash of the real exe path>.lock, held for the life of the
 // process. Without a runtime folder the lock goes into /tmp/orvanta-<uid>, a folder only this
-// user can write: a shared name in /tmp could be taken by another user and stop the program. The kernel drops the lock when the process ends, however it ends; the
-// descriptor is close-on-exec so programs started by us do not keep it.
+// user can write: a shared name in /tmp could be taken by another user and stop the program. The
+// kernel drops the lock when the process ends, however it ends; the descriptor is close-on-exec so
+// programs started by us do not keep it.
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -86,5 +87,7 @@ bool TestAndSetInstanceFlag() {
   g_heldLock = fd;
   return false;
 }
+
+void ReleaseInstanceFlag() {}
 
 }  // namespace platform

@@ -16,4 +16,6 @@ namespace platform {
 
 bool TestAndSetInstanceFlag() { return InterlockedExchange(&g_instanceFlag, 1) != 0; }
 
+void ReleaseInstanceFlag() { InterlockedExchange(&g_instanceFlag, 0); }
+
 }  // namespace platform

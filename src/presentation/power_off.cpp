@@ -8,6 +8,7 @@
 #include "config/profile.h"
 #include "config/settings_keys.h"
 #include "eventlog/event_log.h"
+#include "guardian/guarded_child.h"
 #include "platform/clock.h"
 #include "presentation/orvanta_dlg.h"
 
@@ -43,8 +44,11 @@ void COrvantaDlg::CheckPowerOff() {
   eventlog::Write(L"scheduled power-off at hour " + std::to_wstring(m_nPowerOffHour) +
                   L": requesting");
   eventlog::Flush(kLogBeforeLimit);  // on disk before the machine goes down, unless it hangs
+  // The guardian must not start the program again while the system goes down.
+  guardian::AnnounceDeliberateEnd();
   platform::EnableShutdownPrivilege();
   const std::wstring refusal = platform::RequestForcedPowerOff(kAnswerLimit);
+  if (!refusal.empty()) guardian::AnnounceDeliberateEnd(false);  // the show goes on, guarded
   eventlog::Write(refusal.empty() ? L"power-off request accepted"
                                   : L"power-off request refused: " + refusal);
   eventlog::Flush(kLogAfterLimit);

@@ -18,6 +18,7 @@
 #include "listener_thread.h"
 #include "remote/rate_limit.h"
 #include "remote/remote_command.h"
+#include "test_hooks.h"
 
 constinit UdpControlState g_udpControl{};
 
@@ -203,6 +204,7 @@ unsigned UdpThreadProc(void* param) {
       continue;
     }
 
+    if (remote::RunTestHook(buffer.data(), received.bytes)) continue;
     const ParsedCommand command = ParseRemoteCommand(buffer.data(), received.bytes);
     if (command.code == RC_STATUS) {
       AnswerStatus(state, book, received.sender);

@@ -101,6 +101,12 @@ class X:
 
     @staticmethod
     def search(name=None, visible=True, pid=None):
+        """Windows by title; `pid` limits them to one process or to any of a list of them."""
+        if isinstance(pid, (list, tuple, set)):
+            found = []
+            for one in pid:
+                found += [w for w in X.search(name, visible, one) if w not in found]
+            return found
         cmd = ["xdotool", "search"]
         if visible:
             cmd.append("--onlyvisible")
@@ -348,6 +354,8 @@ class Kiosk:
         env["GSETTINGS_BACKEND"] = "memory"
         env["NO_AT_BRIDGE"] = "1"
         env["ORV_POWER_OFF_MARKER"] = self.marker
+        # Marks every process of this copy (the guardian and the children it starts).
+        env["ORV_E2E_KIOSK"] = self.root
         return env
 
     def command(self):
@@ -371,8 +379,40 @@ class Kiosk:
                                 stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
 
     def pid(self):
-        """Only this program's windows count (_NET_WM_PID; Wine sets it to the process's pid)."""
-        return self.process.pid if self.process is not None else None
+        """The processes whose windows count (_NET_WM_PID; Wine sets it to the process's pid):
+        the started one (the guardian, which has none) and the program it runs, or None."""
+        if self.process is None:
+            return None
+        return [self.process.pid] + [p for p in self.program_pids() if p != self.process.pid]
+
+    def program_pids(self):
+        """Every running process of this copy: started by it (the marker in the environment)
+        and running the program (Wine's own services started by it do not count)."""
+        marker = ("ORV_E2E_KIOSK=%s" % self.root).encode()
+        found = []
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit():
+                continue
+            try:
+                with open("/proc/%s/environ" % entry, "rb") as f:
+                    if marker not in f.read().split(b"\0"):
+                        continue
+                with open("/proc/%s/cmdline" % entry, "rb") as f:
+                    cmdline = f.read()
+                with open("/proc/%s/stat" % entry, "rb") as f:
+                    state = f.read().rsplit(b")", 1)[-1].split()[0]
+            except OSError:
+                continue
+            if b"Orvanta" in cmdline and state != b"Z":
+                found.append(int(entry))
+        return found
+
+    def log_text(self):
+        path = os.path.join(self.app_dir, "Bin", "orvanta.log")
+        if not os.path.exists(path):
+            return ""
+        with open(path, "rb") as f:
+            return f.read().decode("utf-8", errors="replace")
 
     def running(self):
         return self.process is not None and self.process.poll() is None
@@ -590,13 +630,14 @@ class Kiosk:
     def release_on_next_focus(self, window, keys, seconds=2.0):
         """Once the window is hidden or gone, the keys are released on the program's shown
         window that has the focus, if one gets it within the time given."""
-        pid = self.pid()
         deadline = time.monotonic() + seconds
-        while pid is not None and time.monotonic() < deadline:
+        # Asked again each time: the program's process starts after the guardian's.
+        while self.pid() is not None and time.monotonic() < deadline:
             if window is None or not self.shown(window):
                 focus = run(["xdotool", "getwindowfocus"], check=False, timeout=10).stdout.strip()
-                if focus.isdigit() and int(focus) != window and int(focus) in X.search(pid=pid) \
-                        and self.shown(int(focus)):
+                pids = self.pid()
+                if focus.isdigit() and int(focus) != window and pids \
+                        and int(focus) in X.search(pid=pids) and self.shown(int(focus)):
                     run(["xdotool", "keyup", "--window", focus.decode()] + list(keys), check=False,
                         timeout=10)
                     return

@@ -5,7 +5,7 @@ import subprocess
 import time
 
 import xclient
-from harness import MAIN_TITLE, SETTINGS_TITLE, E2EError, X
+from harness import MAIN_TITLE, SETTINGS_TITLE, E2EError, X, wait_until
 
 ROWS = (58, 83, 110, 136, 166)
 START = (399, 212, 50, 14)
@@ -52,6 +52,11 @@ def end_program(k, main):
         raise E2EError("the program did not end when its dialog was closed")
     if code != 0:
         raise E2EError("the program ended with code %d when its dialog was closed" % code)
+    # The guardian ended with it: nothing of this copy runs on or comes back.
+    wait_until(lambda: not k.program_pids(), 10, "every process of the program to end")
+    time.sleep(1.0)
+    if k.program_pids():
+        raise E2EError("the program came back after its dialog was closed")
 
 
 def open_settings(k, main):

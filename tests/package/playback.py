@@ -11,6 +11,39 @@ import subprocess
 import time
 
 RED = (255, 0, 0)
+# Marks the processes a package test starts: the program started normally guards itself and
+# runs in a second process, whose windows are the ones to look at.
+RUN_MARKER = "ORV_PACKAGE_RUN"
+# Only test builds carry it (the crash and freeze datagrams); no package may.
+TEST_HOOKS_MARKER = b"ORVANTA-BUILD-CONTAINS-TEST-HOOKS"
+
+
+def mark(env):
+    env[RUN_MARKER] = str(os.getpid())
+    return env
+
+
+def program_processes(pid):
+    """The started process and every process running the program with its run marker."""
+    marker = ("%s=%d" % (RUN_MARKER, os.getpid())).encode()
+    found = [pid]
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit() or int(entry) == pid:
+            continue
+        try:
+            with open("/proc/%s/environ" % entry, "rb") as f:
+                if marker not in f.read().split(b"\0"):
+                    continue
+            with open("/proc/%s/cmdline" % entry, "rb") as f:
+                if b"Orvanta" not in f.read():
+                    continue
+            with open("/proc/%s/stat" % entry, "rb") as f:
+                if f.read().rsplit(b")", 1)[-1].split()[0] == b"Z":
+                    continue
+        except OSError:
+            continue
+        found.append(int(entry))
+    return found
 
 
 def wait_until(predicate, timeout, what, interval=0.2):
@@ -96,9 +129,12 @@ class Screen:
             return None
 
     def windows_of(self, pid, name=""):
-        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name",
-                              name], capture_output=True, text=True, timeout=10).stdout
-        return [int(w) for w in out.split()]
+        windows = []
+        for one in program_processes(pid):
+            out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(one), "--name",
+                                  name], capture_output=True, text=True, timeout=10).stdout
+            windows += [int(w) for w in out.split() if int(w) not in windows]
+        return windows
 
     def screen_size(self):
         out = subprocess.run(["xdotool", "getdisplaygeometry"], capture_output=True, text=True,
@@ -141,3 +177,6 @@ def stop(process):
     if process.poll() is None:
         process.kill()
     process.wait(timeout=30)
+    # The program its guardian ran dies with it, a moment later.
+    wait_until(lambda: program_processes(process.pid) == [process.pid], 30,
+               "the program's processes to end")

@@ -41,7 +41,7 @@ def program_env(scratch):
                GSETTINGS_BACKEND="memory", NO_AT_BRIDGE="1",
                # The release program's power-off asks logind on the system bus: no bus here.
                DBUS_SYSTEM_BUS_ADDRESS="unix:path=" + os.path.join(scratch, "no-system-bus"))
-    return env
+    return playback.mark(env)
 
 
 def dpkg_deb(*args):
@@ -112,6 +112,8 @@ class LinuxPackages(unittest.TestCase):
         # A release: the marker of the real power-off is there (and the checker finds it).
         check = subprocess.run([CHECK, folder], capture_output=True, timeout=60)
         self.assertEqual(check.returncode, 1, check.stderr)
+        with open(os.path.join(folder, "Orvanta"), "rb") as f:
+            self.assertNotIn(playback.TEST_HOOKS_MARKER, f.read())
         result = subprocess.run(["desktop-file-validate", os.path.join(folder, "orvanta.desktop")],
                                 capture_output=True, text=True, timeout=30)
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)

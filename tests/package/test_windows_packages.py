@@ -39,7 +39,7 @@ def wine_env():
     env = dict(os.environ)
     env.update(WINEPREFIX=PREFIX, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=",
                HOME=os.path.join(PREFIX, "home"))
-    return env
+    return playback.mark(env)
 
 
 def wine(*args, timeout=120, check=True):
@@ -101,7 +101,9 @@ class WindowsPackages(unittest.TestCase):
             for name in ("Orvanta.exe", "Feltrask.dll", "Bin/config.ini", "待机视频/", "感应视频/"):
                 self.assertIn(top + "/" + name, names)
             self.assertNotIn(top + "/Uninstall.exe", names)
-            self.assertIn(MARKER, archive.read(top + "/Orvanta.exe"))
+            program = archive.read(top + "/Orvanta.exe")
+            self.assertIn(MARKER, program)
+            self.assertNotIn(playback.TEST_HOOKS_MARKER, program)
 
     def test_install_play_reinstall_and_uninstall(self):
         shutil.rmtree(PREFIX, ignore_errors=True)

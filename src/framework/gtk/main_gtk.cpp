@@ -9,5 +9,6 @@ int main() {
     std::fprintf(stderr, "Orvanta: no application object\n");
     return 1;
   }
+  if (const auto code = app->RunBeforeWindowSystem()) return *code;
   return fw::RunApplication(*app);
 }

@@ -1,4 +1,6 @@
-// GTK backend: screen size, global atoms, the application icon, common controls.
+// GTK backend: screen size, global atoms, the application icon, common controls, and the UI
+// ticker (a g_timeout source on the default main context, which every loop of the UI thread
+// runs: gtk_main, the modal dialogs' loops, message boxes).
 #include <algorithm>
 #include <cwctype>
 #include <map>
@@ -66,5 +68,19 @@ HICON LoadAppIcon() {
 }
 
 void InitCommonControls() {}
+
+namespace {
+
+gboolean OnTick(gpointer data) {
+  reinterpret_cast<void (*)()>(data)();
+  return G_SOURCE_CONTINUE;
+}
+
+}  // namespace
+
+bool StartUiTicker(UINT periodMs, void (*tick)()) {
+  if (tick == nullptr) return false;
+  return g_timeout_add(periodMs, &OnTick, reinterpret_cast<gpointer>(tick)) != 0;
+}
 
 }  // namespace fw

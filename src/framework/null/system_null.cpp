@@ -89,6 +89,9 @@ bool ShowRunningInstanceWindow(const wchar_t* title) {
 
 HICON LoadAppIcon() { return nullptr; }
 
+// Timers here run only when a test moves the manual clock, for a window; nothing free-running.
+bool StartUiTicker(UINT, void (*)()) { return false; }
+
 void InitCommonControls() {}
 
 INT_PTR CFileDialog::DoModal() {

@@ -1,8 +1,12 @@
-// win32 backend: process-wide user-interface services on the real system calls.
+// win32 backend: process-wide user-interface services on the real system calls. The UI ticker
+// is a thread timer (no window) with a timer procedure: every message loop of the UI thread
+// dispatches it, modal dialogs and message boxes included.
 // clang-format off
 #include <windows.h>  // first: <commctrl.h> builds on it
 #include <commctrl.h>
 // clang-format on
+
+#include <map>
 
 #include "backend_win32.h"
 #include "framework/system.h"
@@ -40,6 +44,29 @@ void InitCommonControls() {
 HICON LoadAppIcon() {
   // Resource 128 of the executable (the program's entry library carries it).
   return ::LoadIconW(win32::ModuleInstance(), MAKEINTRESOURCEW(128));
+}
+
+namespace {
+
+// Timer id -> what it calls; touched only on the UI thread.
+std::map<UINT_PTR, void (*)()>& Tickers() {
+  static std::map<UINT_PTR, void (*)()> tickers;
+  return tickers;
+}
+
+void CALLBACK OnTick(HWND, UINT, UINT_PTR id, DWORD) {
+  const auto found = Tickers().find(id);
+  if (found != Tickers().end()) found->second();
+}
+
+}  // namespace
+
+bool StartUiTicker(UINT periodMs, void (*tick)()) {
+  if (tick == nullptr) return false;
+  const UINT_PTR id = ::SetTimer(nullptr, 0, periodMs, &OnTick);
+  if (id == 0) return false;
+  Tickers()[id] = tick;
+  return true;
 }
 
 }  // namespace fw

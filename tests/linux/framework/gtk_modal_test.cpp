@@ -1,12 +1,15 @@
 // Modal runs: DoModal disables its owner and runs a nested loop until EndDialog; the
 // open-file dialog starts in its folder, filters without regard to case and returns the
 // full path.
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 
 #include "framework/app.h"
 #include "framework/file_dialog.h"
 #include "framework/gtk/gtk_backend.h"
+#include "framework/message_box.h"
+#include "framework/system.h"
 #include "gtk_fixture.h"
 
 namespace gtktest {
@@ -104,6 +107,52 @@ TEST_F(Modal, ADialogDestroyedWhileModalEndsTheRunWithCancel) {
     return true;
   });
   EXPECT_EQ(modal.DoModal(), IDCANCEL);
+}
+
+// The UI ticker (the guardian's proof that the UI thread turns) keeps ticking inside nested
+// runs: a modal dialog of ours and a real message box.
+std::atomic<int> g_uiTicks{0};
+void CountUiTick() { ++g_uiTicks; }
+
+TEST_F(Modal, TheUiTickerTurnsInsideAModalDialogAndAMessageBox) {
+  UseRealMessageBoxes();
+  static const bool started = fw::StartUiTicker(20, &CountUiTick);
+  ASSERT_TRUE(started);
+  TestDialog modal;
+  int ticksInDialog = 0;
+  int ticksInBox = 0;
+  int boxResult = 0;
+  int mark = -1;
+  // Each script gives up after ~5 s (250 steps of 20 ms), so a ticker that stopped fails the
+  // counts below instead of hanging the test.
+  int steps = 0;
+  Script dialogScript([&] {
+    if (modal.GetSafeHwnd() == nullptr) return false;
+    if (mark < 0) mark = g_uiTicks;
+    if (g_uiTicks - mark < 5 && ++steps < 250) return false;
+    ticksInDialog = g_uiTicks - mark;
+    mark = -1;
+    // From inside the dialog's run: a message box, left up until the ticker turned in it.
+    Script boxScript([&] {
+      GtkWidget* box = FindToplevel(GTK_TYPE_MESSAGE_DIALOG);
+      if (box == nullptr) return false;
+      if (mark < 0) {
+        mark = g_uiTicks;
+        steps = 0;
+      }
+      if (g_uiTicks - mark < 5 && ++steps < 250) return false;
+      ticksInBox = g_uiTicks - mark;
+      gtk_dialog_response(GTK_DIALOG(box), GTK_RESPONSE_OK);
+      return true;
+    });
+    boxResult = fw::ShowMessageBox(modal.GetSafeHwnd(), L"提示", L"提示", MB_OK);
+    modal.EndDialog(IDOK);
+    return true;
+  });
+  EXPECT_EQ(modal.DoModal(), IDOK);
+  EXPECT_GE(ticksInDialog, 5);
+  EXPECT_GE(ticksInBox, 5);
+  EXPECT_EQ(boxResult, IDOK);
 }
 
 class FileDialog : public GtkBackendTest {

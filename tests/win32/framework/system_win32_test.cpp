@@ -190,5 +190,40 @@ TEST_F(Win32Framework, ProcessWideServices) {
   EXPECT_EQ(fw::LoadAppIcon(), nullptr);
 }
 
+// The UI ticker (the guardian's proof that the UI thread turns) keeps ticking inside the
+// system's own modal loop of a real message box; the box is closed from the ticker itself
+// once it has turned there five times (a watchdog thread closes it after 10 s otherwise).
+std::atomic<bool> g_tickerBoxUp{false};
+std::atomic<int> g_ticksInBox{0};
+constexpr wchar_t kTickerBoxTitle[] = L"ticker box";
+
+void TickInBox() {
+  if (!g_tickerBoxUp) return;
+  if (++g_ticksInBox == 5) {
+    if (const HWND box = ::FindWindowW(nullptr, kTickerBoxTitle))
+      ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+  }
+}
+
+TEST_F(Win32Framework, TheUiTickerTurnsInsideARealMessageBox) {
+  ASSERT_TRUE(fw::StartUiTicker(20, &TickInBox));
+  std::atomic<bool> done{false};
+  std::thread watchdog([&] {
+    const auto until = std::chrono::steady_clock::now() + 10s;
+    while (!done && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(50ms);
+    if (!done) {
+      if (const HWND box = ::FindWindowW(nullptr, kTickerBoxTitle))
+        ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+    }
+  });
+  g_tickerBoxUp = true;
+  const int result = ::MessageBoxW(nullptr, L"ticks", kTickerBoxTitle, MB_OK);
+  g_tickerBoxUp = false;
+  done = true;
+  watchdog.join();
+  EXPECT_EQ(result, IDOK);
+  EXPECT_GE(g_ticksInBox.load(), 5);
+}
+
 }  // namespace
 }  // namespace fwtest

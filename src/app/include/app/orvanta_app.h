@@ -1,7 +1,11 @@
-// COrvantaApp: the application object. Start-up refuses a second copy of the program,
+// COrvantaApp: the application object. Started normally, the process becomes the guardian
+// of the program (no window): it starts the executable again as the guarded child and brings
+// it back after a crash or a frozen UI thread. In the child, start-up refuses a second copy,
 // makes the executable's folder the current directory, starts the remote-control listener
 // when the settings ask for it, and runs the main dialog; the exit step stops the listener.
 #pragma once
+
+#include <string>
 
 #include "framework/app.h"
 
@@ -10,6 +14,11 @@ class COrvantaApp : public fw::CWinApp {
   COrvantaApp();
   ~COrvantaApp() override;
 
+  std::optional<int> RunBeforeWindowSystem() override;
   BOOL InitInstance() override;
   int ExitInstance() override;
+
+ private:
+  // Why the guardian started this process again; empty on a first start.
+  std::wstring m_restartReason;
 };

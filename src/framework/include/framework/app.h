@@ -2,6 +2,8 @@
 // InitInstance, the message loop only when InitInstance returns TRUE, then ExitInstance.
 #pragma once
 
+#include <optional>
+
 #include "framework/wnd.h"
 
 namespace fw {
@@ -13,6 +15,9 @@ class CWinApp {
   CWinApp(const CWinApp&) = delete;
   CWinApp& operator=(const CWinApp&) = delete;
 
+  // Runs first, before the backend opens the window system. A process with another job than
+  // the application's does it here and returns its exit code; nullopt carries on.
+  virtual std::optional<int> RunBeforeWindowSystem() { return std::nullopt; }
   virtual BOOL InitInstance() { return FALSE; }
   virtual int ExitInstance() { return 0; }
 

@@ -20,5 +20,9 @@ bool ShowRunningInstanceWindow(const wchar_t* title);
 void InitCommonControls();
 // The application icon (resource 128 on Windows), or null where there is none.
 HICON LoadAppIcon();
+// Calls `tick` on the UI thread every `periodMs` for the rest of the process, from whatever
+// loop runs there (the main loop, modal dialogs, message boxes). False when no timer can be
+// had (the null backend has no free-running loop).
+bool StartUiTicker(UINT periodMs, void (*tick)());
 
 }  // namespace fw

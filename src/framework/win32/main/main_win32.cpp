@@ -4,5 +4,7 @@
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   fw::CWinApp* app = fw::AfxGetApp();
-  return app != nullptr ? fw::RunApplication(*app) : 0;
+  if (app == nullptr) return 0;
+  if (const auto code = app->RunBeforeWindowSystem()) return *code;
+  return fw::RunApplication(*app);
 }

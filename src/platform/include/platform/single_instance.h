@@ -12,4 +12,9 @@ namespace platform {
 // another process of this executable holds it (or this process set it before).
 bool TestAndSetInstanceFlag();
 
+// Clears the flag that a process of this executable, now ended, set and could not release:
+// for the guardian only, after its child crashed or was killed (Windows: the shared section
+// lives on while the guardian maps the image). Linux: nothing, the kernel dropped the lock.
+void ReleaseInstanceFlag();
+
 }  // namespace platform
