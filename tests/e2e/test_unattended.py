@@ -39,6 +39,8 @@ def test_status_tells_standby_sensor_and_the_wait(kiosk):
     if kiosk.target == "linux" or drawn != -1:
         assert drawn > 0, status
         wait_until(lambda: int(kiosk.query_status()["frames_drawn"]) > drawn, 3, "more pictures drawn")
+    # The UI thread turns: its worst delay of the last minute is well under a second.
+    assert 0 <= int(status["ui_delay_ms"]) < 1000, status
     trigger(kiosk, pb)
     kiosk.wait_colour(pb, "blue", timeout=6)
     status = kiosk.query_status()

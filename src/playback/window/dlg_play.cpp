@@ -10,6 +10,7 @@
 #include "framework/app.h"
 #include "framework/messages.h"
 #include "framework/system.h"
+#include "guardian/liveness.h"
 #include "platform/utf8.h"
 #include "remote/remote_command.h"
 #include "remote/status_report.h"
@@ -177,6 +178,7 @@ LRESULT CDlgPlay::OnRemoteStatus(WPARAM, LPARAM lParam) {
   status->volume = m_player.GetVolume();
   status->failedClips = m_nFailedClips;
   status->framesDrawn = status->clip.empty() ? 0 : m_player.GetFramesDrawn();
+  status->uiDelayMs = liveness::WorstUiDelayLastMinute();
   if (!status->clip.empty()) {
     status->playingS = std::chrono::duration_cast<std::chrono::seconds>(
                            std::chrono::steady_clock::now() - m_clipStarted)
