@@ -175,7 +175,7 @@ def bench_program(target, ship_dir, work, clips, seconds):
         kiosk.start()
         centre = Centre(kiosk.find_playback())
         wait_until(lambda: centre.number() is not None, 30, "a numbered frame", interval=0.01)
-        pids = [kiosk.process.pid]
+        pids = [kiosk.program_pid()]
         if target == "windows":
             server = wineserver_pid()
             if server is not None:

@@ -8,7 +8,9 @@ first), "stop" and "volumnset|N" datagrams, and all the while timed "status" que
 a socket of its own, so a late reply is never taken for the next one's. A status reply is made
 on the UI thread, so its round trip is the UI thread's responsiveness. Every 10 s the program's
 RSS, threads and open descriptors are read from /proc (under Wine the Orvanta.exe process is a
-Linux process too; the wineserver of the prefix is read beside it). At the end: the RSS slope,
+Linux process too; the wineserver of the prefix is read beside it). The process read is the
+guarded program, not its guardian; when the guardian brings the program back in a new process,
+that one is read on and the restart counted. At the end: the RSS slope,
 least squares over the second half, in MB per hour; threads and descriptors first/last/max; the
 status round trip p50/p99/max and the queries left unanswered (no reply within 2 s).
 
@@ -86,43 +88,6 @@ def proc_reading(pid):
             "fds": fds}
 
 
-def cmdline(pid):
-    try:
-        with open("/proc/%d/cmdline" % pid, "rb") as f:
-            return f.read().replace(b"\0", b" ").decode(errors="replace")
-    except OSError:
-        return ""
-
-
-def children(pid):
-    found = []
-    for entry in os.listdir("/proc"):
-        if entry.isdigit():
-            try:
-                with open("/proc/%s/stat" % entry) as f:
-                    if int(f.read().rsplit(")", 1)[1].split()[1]) == pid:
-                        found.append(int(entry))
-            except (OSError, ValueError, IndexError):
-                pass
-    return found
-
-
-def program_pid(kiosk, target):
-    """The process that runs the program: the one started (Wine's loader becomes the exe's
-    process and keeps the pid, which is also the _NET_WM_PID of its windows); under Wine, if
-    it is not, a descendant whose command line names Orvanta.exe."""
-    pid = kiosk.pid()
-    if target == "linux" or "orvanta.exe" in cmdline(pid).lower():
-        return pid
-    queue = [pid]
-    while queue:
-        for child in children(queue.pop()):
-            if "orvanta.exe" in cmdline(child).lower():
-                return child
-            queue.append(child)
-    return pid
-
-
 def wineserver_pid():
     """The wineserver of WINEPREFIX: its working directory is the prefix's server folder,
     /tmp/.wine-<uid>/server-<device>-<inode of the prefix> (hexadecimal)."""
@@ -148,13 +113,25 @@ def wineserver_pid():
 class Sampler:
     """Readings every SAMPLE_PERIOD of the program (and the wineserver), times from `origin`."""
 
-    def __init__(self, pid, server_pid, origin):
+    def __init__(self, pid, server_pid, origin, kiosk=None):
         self.pid, self.server_pid, self.origin = pid, server_pid, origin
+        self.kiosk = kiosk  # its guardian brings the program back in a new process
         self.samples = []
+        self.restarts = 0
 
     def take(self, extra=""):
         now = time.monotonic()
         reading = proc_reading(self.pid)
+        if reading is None and self.kiosk is not None and self.kiosk.running():
+            try:
+                pid = self.kiosk.program_pid(timeout=30)
+            except E2EError:
+                pid = None
+            if pid is not None and pid != self.pid:
+                self.restarts += 1
+                log("!! the program's process %d is gone; its guardian runs it again as %d" % (self.pid, pid))
+                self.pid = pid
+                reading = proc_reading(pid)
         if reading is None:
             raise ProgramEnded("the program's process %d is gone" % self.pid)
         reading["t"] = round(now - self.origin, 1)
@@ -569,12 +546,12 @@ def main():
         remote = Remote(port)
         report["standby_ring"] = [os.path.basename(c.replace("\\", "/")) for c in ring]
         wait_standby(remote, kiosk)
-        pid = program_pid(kiosk, args.target)
+        pid = kiosk.program_pid()
         server = wineserver_pid() if args.target == "windows" else None
         log("%s, pid %d%s, port %d, standby ring %s, load average %.2f %.2f %.2f" % (
             report["program"], pid, "" if server is None else ", wineserver pid %d" % server, port,
             " ".join(report["standby_ring"]), *report["load_average_start"]))
-        sampler = Sampler(pid, server, time.monotonic())
+        sampler = Sampler(pid, server, time.monotonic(), kiosk)
         remote.reset()  # the queries before the program was up do not count
         try:
             if mode == "soak":
@@ -594,6 +571,7 @@ def main():
                 "median": round(s[0], 1), "p90": round(s[1], 1), "p99": round(s[2], 1), "max": round(s[4], 1)}
         report["samples"] = sampler.samples
         report["summary"] = summary_of(sampler.samples)
+        report["summary"]["restarts"] = sampler.restarts
         report["status_round_trip"] = remote.round_trips()
         report["states_seen"] = remote.states
     except (E2EError, ProgramEnded) as failure:
@@ -622,6 +600,7 @@ def main():
         print_summary(report["program"] + (" (" + report["ended"] + ")" if "ended" in report else ""),
                       report["summary"], slope=mode == "soak")
         print_round_trips(report["status_round_trip"])
+        log("  restarts by the guardian: %d" % report["summary"]["restarts"])
         log("  status replies by state: %s" % ", ".join("%s %d" % kv for kv in sorted(report["states_seen"].items())))
     if "counts" in report:
         c = report["counts"]

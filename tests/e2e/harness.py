@@ -407,6 +407,16 @@ class Kiosk:
                 found.append(int(entry))
         return found
 
+    def program_pid(self, timeout=30):
+        """The guarded program's process: the one its guardian (the process started, which has
+        no window) runs; a new one after a restart."""
+        def look():
+            if not self.running():
+                raise E2EError("the program is not running (%s)" % self.liveness())
+            others = [p for p in self.program_pids() if p != self.process.pid]
+            return max(others) if others else None
+        return wait_until(look, timeout, "the guarded program's process")
+
     def log_text(self):
         path = os.path.join(self.app_dir, "Bin", "orvanta.log")
         if not os.path.exists(path):
