@@ -40,7 +40,9 @@ std::optional<int> COrvantaApp::RunBeforeWindowSystem() {
   // program runs unguarded in this process.
   const std::unique_ptr<guardian::ChildHost> host = guardian::MakeSystemHost();
   if (host == nullptr) return std::nullopt;
-  return guardian::RunGuardian(*host);
+  const int code = guardian::RunGuardian(*host);
+  if (code == guardian::kNotGuarded) return std::nullopt;
+  return code;
 }
 
 BOOL COrvantaApp::InitInstance() {

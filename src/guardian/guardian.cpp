@@ -9,15 +9,25 @@ namespace {
 
 // How often the loop looks at the clock while the child is quiet.
 constexpr std::chrono::milliseconds kPoll{250};
+// A restart that could not start a process (the system short of something for a moment) is
+// tried again after this: the kiosk must not stay dark for want of one attempt.
+constexpr std::chrono::seconds kStartRetry{5};
 
 }  // namespace
 
 int RunGuardian(ChildHost& host) {
   RestartPolicy policy;
   std::wstring reason;
+  bool started = false;
   for (;;) {
     std::unique_ptr<Child> child = host.Start(reason);
-    if (child == nullptr) return 1;
+    if (child == nullptr) {
+      // Never started: the program runs in this process, unguarded, rather than not at all.
+      if (!started) return kNotGuarded;
+      if (!host.Pause(kStartRetry)) return kStoppedExitCode;
+      continue;
+    }
+    started = true;
     policy.ChildStarted(host.Now());
     bool holdsInstance = false;
     ChildEnd end;

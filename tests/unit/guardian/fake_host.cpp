@@ -51,8 +51,16 @@ std::vector<Step> TicksBetween(milliseconds from, milliseconds to) {
 }
 
 std::unique_ptr<Child> FakeHost::Start(const std::wstring& reason) {
-  // No script left: the start fails, which ends the guardian (and the test) with 1.
-  if (scripts.empty()) return nullptr;
+  if (!starts.empty() && failingRestarts > 0) {
+    --failingRestarts;
+    ++failedStarts;
+    return nullptr;
+  }
+  // No script left: the start fails (and the next pause ends the guardian).
+  if (scripts.empty()) {
+    ++failedStarts;
+    return nullptr;
+  }
   starts.push_back({now, reason, false, milliseconds{0}, flagReleases});
   std::vector<Step> script = std::move(scripts.front());
   scripts.pop_front();

@@ -45,8 +45,11 @@ class FakeHost final : public ChildHost {
   };
 
   // Scripts for the children in start order (an empty one runs quietly on until the hang
-  // limit); when they run out, a start fails and the guardian ends with 1.
+  // limit); when they run out, starts fail and the next pause is a request to end.
   std::deque<std::vector<Step>> scripts;
+  // Starts after the first that fail before the next script runs.
+  int failingRestarts = 0;
+  int failedStarts = 0;
   std::vector<Record> starts;
   std::vector<milliseconds> pauses;
   int flagReleases = 0;
@@ -58,7 +61,7 @@ class FakeHost final : public ChildHost {
   bool Pause(milliseconds delay) override {
     pauses.push_back(delay);
     now += delay;
-    return !stopDuringPause;
+    return !stopDuringPause && !scripts.empty();
   }
   Clock::time_point Now() override { return Clock::time_point{} + now; }
 };

@@ -176,6 +176,22 @@ TEST(GuardianLoop, TheInstanceFlagIsReleasedOnlyAfterAChildThatHeldIt) {
   EXPECT_EQ(host.starts[2].flagReleasesBefore, 1);
 }
 
+TEST(GuardianLoop, AProgramThatCannotBeStartedRunsUnguardedAndARestartIsTriedAgain) {
+  FakeHost first;
+  EXPECT_EQ(RunGuardian(first), kNotGuarded);
+  EXPECT_TRUE(first.starts.empty());
+
+  FakeHost host;
+  host.scripts.push_back(RunsThenEnds(3s, Kind::kSignal, 11));
+  host.scripts.push_back(RunsThenEnds(2s, Kind::kExited, 0, true));
+  host.failingRestarts = 2;
+  EXPECT_EQ(RunGuardian(host), 0);
+  EXPECT_EQ(host.failedStarts, 2);
+  ASSERT_EQ(host.starts.size(), 2u);
+  EXPECT_EQ(host.pauses, (std::vector<milliseconds>{5s, 5s}));
+  EXPECT_EQ(host.starts[1].reason, L"restarted after a crash (signal 11)");
+}
+
 TEST(GuardianLoop, AGuardianAskedToEndKillsItsChildAndStartsNoOther) {
   FakeHost host;
   std::vector<Step> script = TicksBetween(500ms, 30s);

@@ -57,7 +57,8 @@ class ChildHost {
 };
 
 // Runs the guard until the child ends deliberately (returns its exit code) or the guardian is
-// asked to end (the child is killed first).
+// asked to end (the child is killed first). kNotGuarded when not even the first child could be
+// started: the caller then runs the program itself. A restart that cannot start is tried again.
 int RunGuardian(ChildHost& host);
 
 // The real host of this platform (guardian_host_<platform>.cpp); null when this system
@@ -65,5 +66,7 @@ int RunGuardian(ChildHost& host);
 std::unique_ptr<ChildHost> MakeSystemHost();
 // The exit code the guardian ends with when it is asked to end.
 inline constexpr int kStoppedExitCode = 143;
+// RunGuardian could start no child at all.
+inline constexpr int kNotGuarded = -1;
 
 }  // namespace guardian
