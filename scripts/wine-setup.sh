@@ -42,6 +42,9 @@ reg 'HKLM\Software\Wine\Drives' /v 'n:' /t REG_SZ /d network
 timeout -s KILL 60 wineserver -k || true
 timeout -s KILL 60 wineserver -w || true
 wineserver -p || echo "a wineserver already serves $WINEPREFIX"
+# The services start again with the next wine call and inherit its output: this one's goes
+# away, not a test's (ctest would wait on the pipe they hold).
+timeout -s KILL 120 wineboot >/dev/null 2>&1 </dev/null || true
 # A new prefix's registry reaches the disk when the wineserver saves it, which on a busy machine
 # can come after wineboot returns; the test wrapper looks for it.
 for _ in $(seq 1 240); do
