@@ -6,6 +6,7 @@ Every wait polls observable state with a time limit.
 """
 
 import ctypes
+import errno
 import os
 import subprocess
 import time
@@ -44,6 +45,21 @@ def program_processes(pid):
             continue
         found.append(int(entry))
     return found
+
+
+def replace_when_free(path, data, timeout=30):
+    """Writes the file once no process runs it any more: a program killed with its guardian lets
+    go of its executable a moment after it is no longer listed as running it."""
+    deadline = time.monotonic() + timeout
+    while True:
+        try:
+            with open(path, "wb") as f:
+                f.write(data)
+            return
+        except OSError as error:
+            if error.errno != errno.ETXTBSY or time.monotonic() > deadline:
+                raise
+            time.sleep(0.1)
 
 
 def wait_until(predicate, timeout, what, interval=0.2):

@@ -150,8 +150,7 @@ class LinuxPackages(unittest.TestCase):
         clip = os.path.join(user_dir, "待机视频", "red.mpg")
         shutil.copy(self.clip, clip)
         playback.write_settings(os.path.join(user_dir, "Bin", "config.ini"), clip)
-        with open(os.path.join(user_dir, "Orvanta"), "wb") as stale:
-            stale.write(b"#!/bin/sh\nexit 3\n")
+        playback.replace_when_free(os.path.join(user_dir, "Orvanta"), b"#!/bin/sh\nexit 3\n")
         second = self.start([launcher], cwd=self.scratch, XDG_DATA_HOME=data_home)
         self.screen.wait_playing(second, playback.RED)
 
