@@ -11,6 +11,7 @@
 
 #include <windows.h>
 
+#include "base/kernel_handle.h"
 #include "child_link.h"
 #include "guardian/guardian.h"
 #include "platform/single_instance.h"
@@ -18,28 +19,7 @@
 namespace guardian {
 namespace {
 
-// Owns a kernel handle.
-class Handle {
- public:
-  explicit Handle(HANDLE handle = nullptr) : handle_(handle) {}
-  Handle(Handle&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
-  Handle& operator=(Handle&& other) noexcept {
-    if (this != &other) {
-      Reset();
-      handle_ = std::exchange(other.handle_, nullptr);
-    }
-    return *this;
-  }
-  ~Handle() { Reset(); }
-  HANDLE get() const { return handle_; }
-  void Reset() {
-    if (handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE) ::CloseHandle(handle_);
-    handle_ = nullptr;
-  }
-
- private:
-  HANDLE handle_;
-};
+using Handle = base::KernelHandle;
 
 std::wstring Wide(const char* text) {
   return std::wstring(text, text + std::char_traits<char>::length(text));

@@ -9,39 +9,13 @@
 
 #include <windows.h>
 
+#include "base/kernel_handle.h"
 #include "power_service_backend.h"
 
 namespace platform::detail {
 namespace {
 
-// Owns one kernel handle.
-class Handle {
- public:
-  Handle() = default;
-  Handle(Handle&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
-  Handle& operator=(Handle&& other) noexcept {
-    if (this != &other) {
-      Reset();
-      handle_ = std::exchange(other.handle_, nullptr);
-    }
-    return *this;
-  }
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-  ~Handle() { Reset(); }
-
-  HANDLE* Receive() {
-    Reset();
-    return &handle_;
-  }
-  HANDLE get() const { return handle_; }
-
- private:
-  void Reset() {
-    if (handle_ != nullptr) CloseHandle(std::exchange(handle_, nullptr));
-  }
-  HANDLE handle_ = nullptr;
-};
+using Handle = base::KernelHandle;
 
 class SystemPowerService final : public PowerService {
  public:
