@@ -14,8 +14,8 @@
 #include "config/settings_keys.h"
 #include "eventlog/event_log.h"
 #include "framework/message_box.h"
-#include "framework/messages.h"
 #include "listener_thread.h"
+#include "remote/command_handover.h"
 #include "remote/rate_limit.h"
 #include "remote/remote_command.h"
 #include "test_hooks.h"
@@ -85,12 +85,7 @@ void AnswerStatus(UdpControlState& state, ListenerBook& book, const remote::Endp
     }
     return;
   }
-  remote::KioskStatus status;
-  if (const HWND target = state.hTargetWnd; target != nullptr) {
-    fw::SendMessageTo(target, WM_REMOTE_STATUS, 0, reinterpret_cast<LPARAM>(&status));
-  }
-  status.uptimeS = remote::ProcessUptimeSeconds();
-  const std::string reply = remote::FormatStatus(status);
+  const std::string reply = remote::FormatStatus(remote::QueryKioskStatus());
   state.sock.SendTo(reply, sender);
 }
 
@@ -212,10 +207,7 @@ unsigned UdpThreadProc(void* param) {
     }
     LogCommand(book, command, buffer.data(), received.bytes, received.sender);
     // Before the playback window exists the command is dropped.
-    if (const HWND target = state.hTargetWnd; target != nullptr) {
-      fw::SendMessageTo(target, WM_REMOTE_COMMAND, static_cast<WPARAM>(command.code),
-                        static_cast<LPARAM>(command.value));
-    }
+    remote::HandOverCommand(command);
   }
   // The socket is done with before the handle is taken: a shutdown that finds no handle
   // may close it at once.
