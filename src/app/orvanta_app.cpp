@@ -11,9 +11,11 @@
 #include "config/settings_keys.h"
 #include "eventlog/event_log.h"
 #include "framework/message_box.h"
+#include "fleet/kiosk_link.h"
 #include "framework/system.h"
 #include "guardian/guarded_child.h"
 #include "guardian/guardian.h"
+#include "platform/computer_name.h"
 #include "platform/process_paths.h"
 #include "platform/single_instance.h"
 #include "presentation/orvanta_dlg.h"
@@ -24,6 +26,22 @@ namespace {
 
 // The main dialog's title, by which a second start finds the first.
 constexpr wchar_t kMainDialogTitle[] = L"播放器设置";
+
+std::wstring MqttSetting(const wchar_t* key) {
+  return profile::GetString(settings::kSectionMqtt, key, L"", settings::kConfigFilePath);
+}
+
+// The kiosk joins its fleet's broker when the settings name one.
+void StartFleetLinkFromSettings() {
+  fleet::MqttSection section;
+  section.broker = MqttSetting(settings::kKeyMqttBroker);
+  section.kioskId = MqttSetting(settings::kKeyMqttKioskId);
+  section.group = MqttSetting(settings::kKeyMqttGroup);
+  section.caFile = MqttSetting(settings::kKeyMqttCaFile);
+  section.user = MqttSetting(settings::kKeyMqttUser);
+  section.passwordFile = MqttSetting(settings::kKeyMqttPasswordFile);
+  fleet::StartFleetLink(section, ORV_VERSION_STRING, platform::ComputerName());
+}
 
 }  // namespace
 
@@ -70,6 +88,7 @@ BOOL COrvantaApp::InitInstance() {
     InitUdpSocket();
     StartUdpThread();
   }
+  StartFleetLinkFromSettings();
 
   resources::RegisterDialogTemplates();
   {
@@ -85,6 +104,7 @@ BOOL COrvantaApp::InitInstance() {
 }
 
 int COrvantaApp::ExitInstance() {
+  fleet::StopFleetLink();
   StopUdpControl();
   eventlog::Write(L"exit");
   eventlog::Close();

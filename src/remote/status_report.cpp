@@ -1,6 +1,10 @@
 #include "remote/status_report.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string_view>
+#include <system_error>
+#include <utility>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -56,6 +60,68 @@ std::string FormatStatus(const KioskStatus& status) {
       ";frames_drawn=" + Number(status.framesDrawn) + ";ui_delay_ms=" + Number(status.uiDelayMs);
   const std::size_t room = kStatusReplyMax - std::min(kStatusReplyMax, head.size() + tail.size());
   return head + CutUtf8(EscapedUtf8(status.clip), room) + tail;
+}
+
+namespace {
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+std::wstring Unescaped(std::string_view text) {
+  std::string bytes;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size()) {
+      const int high = HexDigit(text[i + 1]);
+      const int low = HexDigit(text[i + 2]);
+      if (high >= 0 && low >= 0) {
+        bytes.push_back(static_cast<char>(high * 16 + low));
+        i += 2;
+        continue;
+      }
+    }
+    bytes.push_back(text[i]);
+  }
+  return platform::FromUtf8(bytes);
+}
+
+long long NumberOf(std::string_view text) {
+  long long value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size() ? value : 0;
+}
+
+}  // namespace
+
+bool ParseStatus(std::string_view reply, KioskStatus* status) {
+  if (!reply.starts_with("orvanta=")) return false;
+  KioskStatus out;
+  while (!reply.empty()) {
+    const std::size_t end = std::min(reply.find(';'), reply.size());
+    const std::string_view pair = reply.substr(0, end);
+    reply.remove_prefix(std::min(end + 1, reply.size()));
+    const std::size_t equals = pair.find('=');
+    if (equals == std::string_view::npos) continue;
+    const std::string_view key = pair.substr(0, equals);
+    const std::string_view value = pair.substr(equals + 1);
+    if (key == "state") out.state = Unescaped(value);
+    else if (key == "clip") out.clip = Unescaped(value);
+    else if (key == "slot") out.slot = static_cast<int>(NumberOf(value));
+    else if (key == "paused") out.paused = NumberOf(value) != 0;
+    else if (key == "volume") out.volume = static_cast<int>(NumberOf(value));
+    else if (key == "presence") out.presence = NumberOf(value) != 0;
+    else if (key == "last_trigger_s") out.lastTriggerS = NumberOf(value);
+    else if (key == "uptime_s") out.uptimeS = NumberOf(value);
+    else if (key == "playing_s") out.playingS = NumberOf(value);
+    else if (key == "failed_clips") out.failedClips = static_cast<int>(NumberOf(value));
+    else if (key == "frames_drawn") out.framesDrawn = NumberOf(value);
+    else if (key == "ui_delay_ms") out.uiDelayMs = NumberOf(value);
+  }
+  *status = std::move(out);
+  return true;
 }
 
 namespace {

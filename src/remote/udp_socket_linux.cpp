@@ -4,6 +4,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -101,6 +102,17 @@ bool UdpSocket::SendTo(std::span<const char> bytes, const Endpoint& to) {
   const ssize_t n = ::sendto(Fd(handle_), bytes.data(), bytes.size(), MSG_DONTWAIT,
                              reinterpret_cast<const sockaddr*>(&address), sizeof address);
   return n >= 0 && static_cast<std::size_t>(n) == bytes.size();
+}
+
+bool UdpSocket::AllowBroadcast() {
+  const int on = 1;
+  return IsOpen() && ::setsockopt(Fd(handle_), SOL_SOCKET, SO_BROADCAST, &on, sizeof on) == 0;
+}
+
+bool UdpSocket::WaitReadable(std::chrono::milliseconds timeout) {
+  if (!IsOpen() || shut_) return false;
+  pollfd entry{Fd(handle_), POLLIN, 0};
+  return ::poll(&entry, 1, static_cast<int>(timeout.count())) == 1;
 }
 
 void UdpSocket::Shutdown() {

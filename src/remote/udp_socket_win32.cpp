@@ -104,6 +104,18 @@ bool UdpSocket::SendTo(std::span<const char> bytes, const Endpoint& to) {
   return n != SOCKET_ERROR && static_cast<std::size_t>(n) == bytes.size();
 }
 
+bool UdpSocket::AllowBroadcast() {
+  const BOOL on = TRUE;
+  return IsOpen() && ::setsockopt(Sock(handle_), SOL_SOCKET, SO_BROADCAST,
+                                  reinterpret_cast<const char*>(&on), sizeof on) == 0;
+}
+
+bool UdpSocket::WaitReadable(std::chrono::milliseconds timeout) {
+  if (!IsOpen() || shut_) return false;
+  WSAPOLLFD entry{Sock(handle_), POLLRDNORM, 0};
+  return ::WSAPoll(&entry, 1, static_cast<INT>(timeout.count())) == 1;
+}
+
 void UdpSocket::Shutdown() {
   // Shutting a UDP socket down does not wake a blocked recvfrom on Windows; closing it does.
   // The handle value stays until Close, which then has nothing left to release.

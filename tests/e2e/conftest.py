@@ -81,6 +81,16 @@ def pytest_runtest_makereport(item, call):
         item.scenario_failed = True
 
 
+@pytest.fixture(scope="session")
+def broker(work_dir):
+    """One Mosquitto broker on loopback for the run (see broker.py); scenarios use kiosk ids of
+    their own, so their retained messages do not meet."""
+    from broker import Broker
+    b = Broker(os.path.join(work_dir, "broker-%d" % os.getpid()))
+    yield b
+    b.stop()
+
+
 @pytest.fixture
 def kiosk(target, ship_dir, work_dir, clips, request):
     k = Kiosk(target, ship_dir, work_dir, clips, request.config.getoption("artifacts"))

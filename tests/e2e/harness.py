@@ -283,7 +283,7 @@ class Kiosk:
         with open(os.path.join(self.app_dir, "待机视频", name), "wb") as f:
             f.write(data)
 
-    def write_config(self, wait=(), play=(), **config):
+    def write_config(self, wait=(), play=(), mqtt=None, **config):
         lines = ["[WaitList]"]
         keys = ["one", "two", "three", "four", "five"]
         for i, name in enumerate(wait):
@@ -302,6 +302,9 @@ class Kiosk:
         for key, value in defaults.items():
             if value is not None:
                 lines.append("%s=%s" % (key, value))
+        if mqtt is not None:
+            lines.append("[mqtt]")
+            lines.extend("%s=%s" % item for item in mqtt.items())
         text = "\r\n".join(lines) + "\r\n"
         path = os.path.join(self.app_dir, "Bin", "config.ini")
         # UTF-8 with a byte-order mark reads as UTF-8 with both profile engines.
@@ -670,6 +673,17 @@ class Kiosk:
             X.key_focused(*keys)
         else:
             self.wine_keys(window, *keys)
+
+    def fleet_console(self, *args, timeout=60):
+        """Runs this copy's orvanta-fleet with these arguments: (exit code, stdout, stderr)."""
+        if self.target == "windows":
+            command = ["wine", os.path.join(self.app_dir, "orvanta-fleet.exe")]
+        else:
+            command = [os.path.join(self.app_dir, "orvanta-fleet")]
+        result = subprocess.run(command + list(args), capture_output=True, timeout=timeout, env=self.env(),
+                                stdin=subprocess.DEVNULL)
+        return (result.returncode, result.stdout.decode("utf-8", errors="replace"),
+                result.stderr.decode("utf-8", errors="replace"))
 
     def send_udp(self, text):
         with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as s:

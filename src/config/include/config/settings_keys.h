@@ -33,4 +33,14 @@ inline constexpr wchar_t kKeyPlayVolume[] = L"PlayVolume";
 inline constexpr wchar_t kKeyRemotePort[] = L"RemotePort";
 inline constexpr wchar_t kKeyRemoteAllowFrom[] = L"RemoteAllowFrom";
 
+// The fleet's broker (absent or without Broker: the kiosk stays off the broker). The dialogs
+// leave this section alone.
+inline constexpr wchar_t kSectionMqtt[] = L"mqtt";
+inline constexpr wchar_t kKeyMqttBroker[] = L"Broker";
+inline constexpr wchar_t kKeyMqttKioskId[] = L"KioskId";
+inline constexpr wchar_t kKeyMqttGroup[] = L"Group";
+inline constexpr wchar_t kKeyMqttCaFile[] = L"CaFile";
+inline constexpr wchar_t kKeyMqttUser[] = L"User";
+inline constexpr wchar_t kKeyMqttPasswordFile[] = L"PasswordFile";
+
 }  // namespace settings

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace remote {
 
@@ -33,6 +34,11 @@ struct KioskStatus {
 // fits kStatusReplyMax; ';', '=' and '%' in it and control characters are written as %XX so the
 // pairs always split cleanly.
 std::string FormatStatus(const KioskStatus& status);
+
+// Reads a reply FormatStatus wrote (a console collecting replies). Keys it does not know are
+// ignored, missing ones keep their defaults. False when the text is not a status reply (no
+// "orvanta=" pair first).
+bool ParseStatus(std::string_view reply, KioskStatus* status);
 
 // Seconds since the program was loaded.
 long long ProcessUptimeSeconds();

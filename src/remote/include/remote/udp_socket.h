@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -67,6 +68,12 @@ class UdpSocket {
   // Sends one datagram to `to`; true when the system took all of it. Never blocks for long:
   // a reply that cannot be sent at once is dropped.
   bool SendTo(std::span<const char> bytes, const Endpoint& to);
+
+  // Lets SendTo reach a broadcast address (a console asking a whole LAN for its kiosks).
+  bool AllowBroadcast();
+
+  // Waits until a datagram can be received, at most `timeout`; false when none came.
+  bool WaitReadable(std::chrono::milliseconds timeout);
 
   // Shuts the socket down both ways so that a Receive blocked on another thread returns
   // kClosed, as does every later Receive. Windows also closes the socket here, because
