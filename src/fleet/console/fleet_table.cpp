@@ -14,8 +14,21 @@ namespace {
 constexpr std::size_t kColumns = 8;
 using Line = std::array<std::string, kColumns>;
 
-// Columns are aligned by characters, not bytes, so Chinese clip names line up too.
-std::size_t Width(const std::string& text) { return platform::FromUtf8(text).size(); }
+// Whether a terminal draws the character two columns wide (CJK, Hangul, full-width forms).
+bool IsWide(wchar_t c) {
+  const auto code = static_cast<unsigned long>(c);
+  return (code >= 0x1100 && code <= 0x115F) || (code >= 0x2E80 && code <= 0xA4CF) ||
+         (code >= 0xAC00 && code <= 0xD7A3) || (code >= 0xF900 && code <= 0xFAFF) ||
+         (code >= 0xFE30 && code <= 0xFE4F) || (code >= 0xFF00 && code <= 0xFF60) ||
+         (code >= 0xFFE0 && code <= 0xFFE6);
+}
+
+// Columns are aligned by the terminal's columns, not bytes, so Chinese clip names line up too.
+std::size_t Width(const std::string& text) {
+  std::size_t width = 0;
+  for (const wchar_t c : platform::FromUtf8(text)) width += IsWide(c) ? 2 : 1;
+  return width;
+}
 
 std::string Padded(const std::string& text, std::size_t width) {
   return text + std::string(width - std::min(width, Width(text)), ' ');
