@@ -29,7 +29,8 @@ using Clock = std::chrono::steady_clock;
 constexpr int kQos = 1;
 // Larger payloads are not commands; they are dropped unread.
 constexpr int kMaxCommandPayload = 1024;
-constexpr int kLoopTimeoutMs = 100;
+// As long as the status poll: the thread wakes for the network or for the next look at the status.
+constexpr int kLoopTimeoutMs = 500;
 constexpr auto kGoodbyeWait = std::chrono::milliseconds(500);
 
 void Log(const std::string& text) { eventlog::Write(L"mqtt: " + platform::FromUtf8(text)); }
