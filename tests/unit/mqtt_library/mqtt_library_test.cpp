@@ -60,13 +60,17 @@ TEST_F(MqttLibrary, TlsIsCompiledIn) {
   mosquitto_destroy(client);
 }
 
-// Without threading support mosquitto_loop_start answers MOSQ_ERR_NOT_SUPPORTED.
+// Without threading support mosquitto_loop_start answers MOSQ_ERR_NOT_SUPPORTED. A loop thread
+// that never saw a connect waits for one; on Windows a forced stop cannot cancel that wait
+// (winpthreads finds no cancellation point in it), so it is stopped the way the client code must
+// stop it on both targets: disconnect first, then mosquitto_loop_stop(client, false).
 TEST_F(MqttLibrary, LoopThreadStartsAndStops) {
   mosquitto* client = mosquitto_new(nullptr, true, nullptr);
   ASSERT_NE(client, nullptr);
   ASSERT_EQ(mosquitto_loop_start(client), MOSQ_ERR_SUCCESS);
   EXPECT_EQ(mosquitto_loop_start(client), MOSQ_ERR_INVAL);  // one loop thread per client
-  EXPECT_EQ(mosquitto_loop_stop(client, true), MOSQ_ERR_SUCCESS);
+  EXPECT_EQ(mosquitto_disconnect(client), MOSQ_ERR_NO_CONN);
+  EXPECT_EQ(mosquitto_loop_stop(client, false), MOSQ_ERR_SUCCESS);
   mosquitto_destroy(client);
 }
 
