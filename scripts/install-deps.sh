@@ -19,6 +19,10 @@ packages=(
   # media for the Windows build under Wine (winegstreamer)
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
   gstreamer1.0-plugins-ugly gstreamer1.0-libav
+  # MQTT: the client library and JSON on Linux (JSON headers also for the Windows build), the
+  # broker and its clients for the tests, openssl for the test CA; perl builds OpenSSL for
+  # Windows from Debian's source package (scripts/build-mqtt-win.sh)
+  libmosquitto-dev libssl-dev nlohmann-json3-dev mosquitto mosquitto-clients openssl perl make
   # release packages: the Windows installer (makensis); the .deb's library dependencies
   # (CPack runs dpkg-shlibdeps on the ELF files that `file` finds)
   nsis dpkg-dev file
@@ -36,3 +40,15 @@ SUDO=""
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+# Debian's mosquitto package starts a system broker on port 1883. The tests start their own
+# brokers on other loopback ports; a system broker only gets in the way, so it goes when we
+# are the ones who installed it.
+if printf '%s\n' "${missing[@]}" | grep -qx mosquitto; then
+  if [ -d /run/systemd/system ]; then
+    $SUDO systemctl disable --now mosquitto.service >/dev/null 2>&1 || true
+  elif [ -x /etc/init.d/mosquitto ]; then
+    $SUDO invoke-rc.d mosquitto stop >/dev/null 2>&1 || true
+    $SUDO update-rc.d mosquitto disable >/dev/null 2>&1 || true
+  fi
+fi
