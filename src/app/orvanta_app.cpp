@@ -7,8 +7,7 @@
 #include <utility>
 
 #include "app/version.h"
-#include "config/profile.h"
-#include "config/settings_keys.h"
+#include "config/settings_store.h"
 #include "eventlog/event_log.h"
 #include "framework/message_box.h"
 #include "fleet/kiosk_link.h"
@@ -83,16 +82,20 @@ BOOL COrvantaApp::InitInstance() {
   if (!m_restartReason.empty()) eventlog::Write(m_restartReason);
   guardian::StartUiTick();
 
-  if (profile::GetInt(settings::kSectionConfig, settings::kKeyControlMode, 0,
-                      settings::kConfigFilePath) == 1) {
-    InitUdpSocket();
+  settings::SettingsStore store;
+  const settings::RemoteSettings remote = store.ReadRemote(kRemoteControlPort);
+  if (remote.controlMode == 1) {
+    std::wstring failure;
+    InitUdpSocket(remote.port, remote.allowFrom, &failure);
+    if (!failure.empty())
+      fw::ShowMessageBox(nullptr, failure.c_str(), kUdpSetupFailureCaption, MB_OK);
     StartUdpThread();
   }
   StartFleetLinkFromSettings();
 
   resources::RegisterDialogTemplates();
   {
-    COrvantaDlg dialog;
+    COrvantaDlg dialog(&store);
     m_pMainWnd = &dialog;
     dialog.DoModal();
     m_pMainWnd = nullptr;

@@ -3,8 +3,6 @@
 
 #include <string>
 
-#include "config/ini.h"
-#include "config/quiet_messages.h"
 #include "config/settings_keys.h"
 #include "eventlog/event_log.h"
 #include "framework/message_box.h"
@@ -41,10 +39,24 @@ ON_CONTROL_RANGE(BN_CLICKED, IDC_PLAY_DELETE_FIRST, IDC_PLAY_DELETE_LAST,
 ON_BN_CLICKED(IDC_SETTINGS, &COrvantaDlg::OnBnClickedSettings)
 END_MESSAGE_MAP()
 
-COrvantaDlg::COrvantaDlg(fw::CWnd* parent)
+COrvantaDlg::COrvantaDlg(settings::SettingsStore* store, fw::CWnd* parent)
     : CDialog(IDD_ORVANTA_DIALOG, parent),
+      m_ownSettings(store == nullptr ? std::make_unique<settings::SettingsStore>() : nullptr),
+      m_settings(store != nullptr ? *store : *m_ownSettings),
+      m_controller(*this, *this),
       m_hIcon(fw::LoadAppIcon()),
-      m_nHotKeyEnter(kHotKeyEnterId) {}
+      m_nHotKeyEnter(kHotKeyEnterId),
+      m_bPresence(m_controller.State().presence),
+      m_bSensorClip(m_controller.State().sensorClip),
+      m_strPlayList(m_controller.State().playList),
+      m_strWaitList(m_controller.State().waitList),
+      m_nWaitTime(m_controller.State().timings.waitTime),
+      m_nResetComSecond(m_controller.State().timings.resetComSecond),
+      m_nDelayPlay(m_controller.State().timings.delayPlay),
+      m_dlgPlay(*this),
+      m_nPlayIndex(m_controller.State().playIndex),
+      m_nWaitIndex(m_controller.State().waitIndex),
+      m_nPowerOffHour(m_controller.State().powerOffHour) {}
 
 COrvantaDlg::~COrvantaDlg() {
   if (GetSafeHwnd() != nullptr) DestroyWindow();
@@ -75,46 +87,32 @@ BOOL COrvantaDlg::OnInitDialog() {
   // The slots (only those whose file is still there) and the timings. A slot whose file is
   // missing is left out of the rings, but its path is kept for the save: one start with the
   // clip share not yet mounted must not erase the playlist.
-  CIni ini(settings::kConfigFilePath);
-  for (int i = 0; i < settings::kSlotCount; ++i) {
-    const std::wstring path = ini.GetString(settings::kSectionWaitList, settings::kSlotKeys[i]);
-    if (platform::PathExists(path)) {
-      m_strWaitList[i] = path;
-      SetDlgItemText(presentation::SlotEditId(presentation::Ring::Standby, i),
-                     GetFileNameFromPath(path).c_str());
-    } else {
-      m_strWaitListRead[i] = path;
+  const settings::Session session = m_settings.LoadSession();
+  auto takeSlots = [this](const std::wstring (&read)[settings::kSlotCount],
+                          std::wstring (&ring)[settings::kSlotCount],
+                          std::wstring (&missing)[settings::kSlotCount], presentation::Ring which) {
+    for (int i = 0; i < settings::kSlotCount; ++i) {
+      if (platform::PathExists(read[i])) {
+        ring[i] = read[i];
+        SetDlgItemText(presentation::SlotEditId(which, i), GetFileNameFromPath(read[i]).c_str());
+      } else {
+        missing[i] = read[i];
+      }
     }
-  }
-  for (int i = 0; i < settings::kSlotCount; ++i) {
-    const std::wstring path = ini.GetString(settings::kSectionPlayList, settings::kSlotKeys[i]);
-    if (platform::PathExists(path)) {
-      m_strPlayList[i] = path;
-      SetDlgItemText(presentation::SlotEditId(presentation::Ring::Sensor, i),
-                     GetFileNameFromPath(path).c_str());
-    } else {
-      m_strPlayListRead[i] = path;
-    }
-  }
-  m_nWaitTime = ini.GetInt(settings::kSectionConfig, settings::kKeyWaitTime);
-  const int startPlay = ini.GetInt(settings::kSectionConfig, settings::kKeyStartPlay);
-  m_nResetComSecond = ini.GetInt(settings::kSectionConfig, settings::kKeyResetComSecond);
+  };
+  takeSlots(session.waitList, m_strWaitList, m_strWaitListRead, presentation::Ring::Standby);
+  takeSlots(session.playList, m_strPlayList, m_strPlayListRead, presentation::Ring::Sensor);
+  m_nWaitTime = session.waitTime;
+  m_nResetComSecond = session.resetComSecond;
   if (m_nResetComSecond < 1) m_nResetComSecond = 10;
 
   m_dlgPlay.Create(IDD_PLAY, this);
   m_dlgPlay.m_hOwnerWnd = GetSafeHwnd();
-  CueNext();
 
-  m_nDelayPlay = ini.GetInt(settings::kSectionConfig, settings::kKeyDelayPlay);
-  if (startPlay != 0) {
-    if (m_nDelayPlay == 0) {
-      StartPresentation();
-    } else {
-      SetTimer(TIMER_DELAYED_START, SecondsToTimerMs(m_nDelayPlay));
-    }
-  }
-  m_bSocket = ini.GetInt(settings::kSectionConfig, settings::kKeySocket);
-  SetUpPowerOff();
+  m_nDelayPlay = session.delayPlay;
+  m_bSocket = session.socket;
+  // The controller cues, starts at once or arms the delayed start, and arms the power-off.
+  m_controller.Handle(presentation::Opened{session.startPlay != 0, m_settings.ReadPowerOffHour()});
   return TRUE;
 }
 
@@ -134,8 +132,8 @@ HICON COrvantaDlg::OnQueryDragIcon() { return m_hIcon; }
 
 void COrvantaDlg::OnDestroy() {
   CDialog::OnDestroy();
-  KillTimer(TIMER_DELAYED_START);
-  KillTimer(TIMER_PRESENCE_HOLD);
+  CDialog::KillTimer(TIMER_DELAYED_START);
+  CDialog::KillTimer(TIMER_PRESENCE_HOLD);
   UnregisterHotKey(m_nHotKeyLeftBrace);
   UnregisterHotKey(m_nHotKeyRightBrace);
   UnregisterHotKey(m_nHotKeyEnter);
@@ -143,30 +141,19 @@ void COrvantaDlg::OnDestroy() {
 }
 
 void COrvantaDlg::SaveSettings(bool quiet) {
-  bool saved = true;
-  {
-    // The toolkit's own boxes (one per key when the file is gone) give way to one report.
-    const config::ScopedQuietMessages oneReport;
-    CIni ini(settings::kConfigFilePath);
-    auto slotValue = [](const std::wstring& slot, const std::wstring& read) {
-      return slot.empty() ? read : slot;
-    };
-    for (int i = 0; i < settings::kSlotCount; ++i) {
-      saved &= ini.WriteString(settings::kSectionWaitList, settings::kSlotKeys[i],
-                               slotValue(m_strWaitList[i], m_strWaitListRead[i])) != 0;
-    }
-    for (int i = 0; i < settings::kSlotCount; ++i) {
-      saved &= ini.WriteString(settings::kSectionPlayList, settings::kSlotKeys[i],
-                               slotValue(m_strPlayList[i], m_strPlayListRead[i])) != 0;
-    }
-    saved &= ini.WriteInt(m_nWaitTime, settings::kSectionConfig, settings::kKeyWaitTime) != 0;
-    saved &= ini.WriteInt(m_nResetComSecond, settings::kSectionConfig,
-                          settings::kKeyResetComSecond) != 0;
-    saved &= ini.WriteInt(m_nDelayPlay, settings::kSectionConfig, settings::kKeyDelayPlay) != 0;
+  settings::SessionSave save;
+  auto slotValue = [](const std::wstring& slot, const std::wstring& read) {
+    return slot.empty() ? read : slot;
+  };
+  for (int i = 0; i < settings::kSlotCount; ++i) {
+    save.waitList[i] = slotValue(m_strWaitList[i], m_strWaitListRead[i]);
+    save.playList[i] = slotValue(m_strPlayList[i], m_strPlayListRead[i]);
   }
-  if (saved) return;
-  const std::wstring file =
-      platform::GetCurrentDir() + fw::kPathSeparator + settings::kConfigFilePath;
+  save.waitTime = m_nWaitTime;
+  save.resetComSecond = m_nResetComSecond;
+  save.delayPlay = m_nDelayPlay;
+  if (m_settings.SaveSession(save)) return;
+  const std::wstring file = m_settings.FilePath();
   eventlog::Write(L"settings could not be saved to " + file);
   // No owner: the dialog may be on its way out when it saves.
   if (!quiet) fw::ShowMessageBox(nullptr, (L"设置未能保存:" + file).c_str(), L"信息提示", MB_OK);

@@ -31,7 +31,7 @@ void COrvantaDlg::OnBrowseSlot(UINT buttonId) {
     SetDlgItemText(slot->editId, dialog.GetFileName().c_str());
     ring[slot->row] = dialog.GetPathName();
     read[slot->row].clear();  // the operator's choice replaces a path kept from the start
-    CueNext();
+    m_controller.Handle(presentation::SlotsChanged{});
   }
   platform::SetCurrentDir(saved);
 }
@@ -45,5 +45,5 @@ void COrvantaDlg::OnDeleteSlot(UINT buttonId) {
   SetDlgItemText(slot->editId, L"");
   ring[slot->row].clear();
   read[slot->row].clear();
-  CueNext();
+  m_controller.Handle(presentation::SlotsChanged{});
 }

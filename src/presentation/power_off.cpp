@@ -1,15 +1,12 @@
-// COrvantaDlg: the scheduled power-off. The hour is read once at start-up; a minute timer
-// compares it with the local hour and makes one forced power-off request when they match.
+// COrvantaDlg: carrying out the scheduled power-off. The controller reads the hour once at
+// start-up, checks it every minute and asks for the power-off when the hour has come.
 #include "platform/power_off.h"
 
 #include <chrono>
 #include <string>
 
-#include "config/profile.h"
-#include "config/settings_keys.h"
 #include "eventlog/event_log.h"
 #include "guardian/guarded_child.h"
-#include "platform/clock.h"
 #include "presentation/orvanta_dlg.h"
 
 namespace {
@@ -23,26 +20,13 @@ constexpr auto kLogAfterLimit = std::chrono::milliseconds(300);
 
 }  // namespace
 
-void COrvantaDlg::SetUpPowerOff() {
-  m_nPowerOffHour = profile::GetInt(settings::kSectionConfig, settings::kKeyPowerOffHour, 0,
-                                    settings::kConfigFilePath);
-  // 0 is "no power-off"; so is any hour below it (-1 would otherwise match the local hour
-  // the clock reports when it cannot tell the time).
-  if (m_nPowerOffHour <= 0) return;
-  if (m_nPowerOffHour == 24) m_nPowerOffHour = 0;
-  SetTimer(TIMER_POWER_OFF, 60000);
-}
-
-void COrvantaDlg::CheckPowerOff() {
-  if (platform::CurrentLocalHour() != m_nPowerOffHour) return;
-  // One attempt only: a refused request is not repeated.
-  KillTimer(TIMER_POWER_OFF);
+// The controller has stopped timer 5: one attempt only, a refused request is not repeated.
+void COrvantaDlg::PowerOff(int hour) {
   // A forced power-off ends the program without its end-of-dialog save, so the slots and
   // timings changed in this run are written first, exactly as the end of the dialog does, but
   // quietly: nothing may stand between the kiosk and its power-off waiting for a person.
   SaveSettings(/*quiet=*/true);
-  eventlog::Write(L"scheduled power-off at hour " + std::to_wstring(m_nPowerOffHour) +
-                  L": requesting");
+  eventlog::Write(L"scheduled power-off at hour " + std::to_wstring(hour) + L": requesting");
   eventlog::Flush(kLogBeforeLimit);  // on disk before the machine goes down, unless it hangs
   // The guardian must not start the program again while the system goes down.
   guardian::AnnounceDeliberateEnd();

@@ -1,29 +1,13 @@
-// COrvantaDlg: what the presentation is doing, for the controller's status query.
-#include <chrono>
-
+// COrvantaDlg: the presentation's part of a status reply, from the controller's state.
 #include "presentation/orvanta_dlg.h"
 
-void COrvantaDlg::FillStatus(remote::KioskStatus& status) {
-  const PLAY_STATE playing = m_dlgPlay.Player().GetPlayState();
-  const bool clipOnScreen = m_nCurrentSlot > 0 && (playing == PS_PLAYING || playing == PS_PAUSED ||
-                                                   playing == PS_OPENING || playing == PS_BUFFERING);
-  if (!IsPlaybackVisible()) {
-    status.state = L"dialog";
-  } else if (m_bSensorWait) {
-    status.state = L"wait";
-  } else if (!clipOnScreen) {
-    status.state = L"stopped";
-  } else {
-    status.state = m_bSensorClip == 1 ? L"sensor" : L"standby";
+void COrvantaDlg::FillStatus(remote::KioskStatus& status, bool clipRunning) {
+  const presentation::PresentationStatus presentation = m_controller.Status(clipRunning);
+  status.state = presentation.state;
+  if (!presentation.clipPath.empty()) {
+    status.clip = GetFileNameFromPath(presentation.clipPath);
+    status.slot = presentation.slot;
   }
-  if (IsPlaybackVisible() && clipOnScreen) {
-    status.clip = GetFileNameFromPath(m_strCurrentClip);
-    status.slot = m_nCurrentSlot;
-  }
-  status.presence = m_bPresence == 1;
-  status.lastTriggerS =
-      m_bTriggered ? std::chrono::duration_cast<std::chrono::seconds>(
-                         std::chrono::steady_clock::now() - m_lastTrigger)
-                         .count()
-                   : -1;
+  status.presence = presentation.presence;
+  status.lastTriggerS = presentation.lastTriggerS;
 }

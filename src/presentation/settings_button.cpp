@@ -1,15 +1,12 @@
 // COrvantaDlg: the settings button runs the advanced settings dialog and takes its timings
 // back, whichever way it was closed; while open, the dialog reads the timings and the socket
 // mode here and sets the mode.
-#include "config/profile.h"
-#include "config/settings_keys.h"
 #include "presentation/orvanta_dlg.h"
 #include "ui/dlg_setting.h"
 
 void COrvantaDlg::OnBnClickedSettings() {
-  CDlgSetting dialog;
-  dialog.m_nPowerOffHour = static_cast<UINT>(profile::GetInt(
-      settings::kSectionConfig, settings::kKeyPowerOffHour, 0, settings::kConfigFilePath));
+  CDlgSetting dialog(*this);
+  dialog.m_nPowerOffHour = static_cast<UINT>(m_settings.ReadPowerOffHour());
   dialog.m_nWaitTime = m_nWaitTime;
   dialog.m_nResetComSecond = m_nResetComSecond;
   dialog.m_nDelayPlay = m_nDelayPlay;
@@ -26,3 +23,5 @@ int COrvantaDlg::CurrentResetComSecond() const { return m_nResetComSecond; }
 int COrvantaDlg::SocketMode() const { return m_bSocket; }
 
 void COrvantaDlg::SetSocketMode(int socket) { m_bSocket = socket; }
+
+settings::SettingsStore& COrvantaDlg::Settings() { return m_settings; }

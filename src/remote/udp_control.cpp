@@ -10,10 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "config/profile.h"
-#include "config/settings_keys.h"
 #include "eventlog/event_log.h"
-#include "framework/message_box.h"
 #include "listener_thread.h"
 #include "remote/command_handover.h"
 #include "remote/rate_limit.h"
@@ -118,14 +115,9 @@ class ListenerThreadOwner {
 
 }  // namespace
 
-bool InitUdpSocket() {
-  const int port = profile::GetInt(settings::kSectionConfig, settings::kKeyRemotePort,
-                                   kRemoteControlPort, settings::kConfigFilePath);
+bool InitUdpSocket(int port, const std::wstring& allowFrom, std::wstring* failureMessage) {
   std::vector<std::wstring> rejected;
-  g_allowList = remote::AllowList::Parse(
-      profile::GetString(settings::kSectionConfig, settings::kKeyRemoteAllowFrom, L"",
-                         settings::kConfigFilePath),
-      &rejected);
+  g_allowList = remote::AllowList::Parse(allowFrom, &rejected);
   for (const std::wstring& entry : rejected) {
     eventlog::Write(L"RemoteAllowFrom: \"" + entry +
                     L"\" is not an IPv4 address or range; ignored");
@@ -133,18 +125,20 @@ bool InitUdpSocket() {
   const bool valid = port > 0 && port <= 0xFFFF;
   if (!valid)
     eventlog::Write(L"RemotePort " + std::to_wstring(port) + L" is not a port; 9004 used");
-  return InitUdpSocket(valid ? static_cast<std::uint16_t>(port) : kRemoteControlPort);
+  return InitUdpSocket(valid ? static_cast<std::uint16_t>(port) : kRemoteControlPort,
+                       &remote::StartSocketLibrary, failureMessage);
 }
 
 void SetRemoteAllowList(remote::AllowList list) { g_allowList = std::move(list); }
 
-bool InitUdpSocket(std::uint16_t port, SocketLibraryStarter startLibrary) {
+bool InitUdpSocket(std::uint16_t port, SocketLibraryStarter startLibrary,
+                   std::wstring* failureMessage) {
   // A listener left running by an earlier shutdown still owns the socket.
   if (g_socketUse == kLeftToListener) return false;
   const remote::SocketLibraryStart library = startLibrary();
   if (!library.started) {
-    if (library.version != remote::kSocketLibraryVersion)
-      fw::ShowMessageBox(nullptr, L"Incorrect version of Winsock.dll found", L"Error", MB_OK);
+    if (library.version != remote::kSocketLibraryVersion && failureMessage != nullptr)
+      *failureMessage = L"Incorrect version of Winsock.dll found";
     return false;  // a failed start holds nothing to release
   }
   ReleaseLibraryIfHeld();  // set-up twice keeps a single hold

@@ -2,11 +2,8 @@
 
 #include <string>
 
-#include "config/ini.h"
-#include "config/profile.h"
-#include "config/settings_keys.h"
+#include "config/settings_store.h"
 #include "feltrask/feltrask.h"
-#include "framework/app.h"
 #include "platform/process_paths.h"
 #include "resources/resource.h"
 
@@ -15,13 +12,6 @@ int g_bAutoRunOn = 0;
 namespace {
 
 constexpr wchar_t kAutoRunValueName[] = L"QUENDARIVE";
-
-SettingDialogHost* MainDialog() { return dynamic_cast<SettingDialogHost*>(fw::AfxGetMainWnd()); }
-
-void WriteConfigInt(int value, const wchar_t* key) {
-  CIni ini(settings::kConfigFilePath);
-  ini.WriteInt(value, settings::kSectionConfig, key);
-}
 
 }  // namespace
 
@@ -40,7 +30,8 @@ ON_BN_CLICKED(IDC_MODE_CENTRAL, &CDlgSetting::OnBnClickedModeCentral)
 ON_WM_CLOSE()
 END_MESSAGE_MAP()
 
-CDlgSetting::CDlgSetting(fw::CWnd* parent) : CDialog(IDD_SETTING, parent) {}
+CDlgSetting::CDlgSetting(SettingDialogHost& host, fw::CWnd* parent)
+    : CDialog(IDD_SETTING, parent), m_host(host) {}
 
 void CDlgSetting::DoDataExchange(fw::CDataExchange* dx) {
   CDialog::DoDataExchange(dx);
@@ -56,50 +47,39 @@ void CDlgSetting::DoDataExchange(fw::CDataExchange* dx) {
 
 BOOL CDlgSetting::OnInitDialog() {
   CDialog::OnInitDialog();
-  SettingDialogHost* main = MainDialog();
-  if (main != nullptr) {
-    m_nWaitTime = main->CurrentWaitTime();
-    m_nResetComSecond = main->CurrentResetComSecond();
-  }
-  CIni ini(settings::kConfigFilePath);
-  CheckDlgButton(IDC_START_PLAY,
-                 static_cast<UINT>(ini.GetInt(settings::kSectionConfig, settings::kKeyStartPlay)));
-  CheckDlgButton(main != nullptr && main->SocketMode() != 0 ? IDC_SOCKET : IDC_STANDALONE,
-                 BST_CHECKED);
-  CheckDlgButton(ini.GetInt(settings::kSectionConfig, settings::kKeyControlMode) == 0
-                     ? IDC_MODE_NONE
-                     : IDC_MODE_CENTRAL,
-                 BST_CHECKED);
+  m_nWaitTime = m_host.CurrentWaitTime();
+  m_nResetComSecond = m_host.CurrentResetComSecond();
+  const settings::DialogSwitches switches = m_host.Settings().ReadDialogSwitches();
+  CheckDlgButton(IDC_START_PLAY, static_cast<UINT>(switches.startPlay));
+  CheckDlgButton(m_host.SocketMode() != 0 ? IDC_SOCKET : IDC_STANDALONE, BST_CHECKED);
+  CheckDlgButton(switches.controlMode == 0 ? IDC_MODE_NONE : IDC_MODE_CENTRAL, BST_CHECKED);
   UpdateData(FALSE);
   return TRUE;
 }
 
 void CDlgSetting::OnBnClickedStartPlay() {
-  WriteConfigInt(IsDlgButtonChecked(IDC_START_PLAY) == BST_CHECKED ? 1 : 0,
-                 settings::kKeyStartPlay);
+  m_host.Settings().WriteStartPlay(IsDlgButtonChecked(IDC_START_PLAY) == BST_CHECKED ? 1 : 0);
 }
 
 void CDlgSetting::OnBnClickedStandalone() {
-  WriteConfigInt(0, settings::kKeySocket);
-  if (SettingDialogHost* main = MainDialog()) main->SetSocketMode(0);
+  m_host.Settings().WriteSocket(0);
+  m_host.SetSocketMode(0);
 }
 
 void CDlgSetting::OnBnClickedSocket() {
-  WriteConfigInt(1, settings::kKeySocket);
-  if (SettingDialogHost* main = MainDialog()) main->SetSocketMode(1);
+  m_host.Settings().WriteSocket(1);
+  m_host.SetSocketMode(1);
 }
 
-void CDlgSetting::OnBnClickedModeNone() { WriteConfigInt(0, settings::kKeyControlMode); }
+void CDlgSetting::OnBnClickedModeNone() { m_host.Settings().WriteControlMode(0); }
 
-void CDlgSetting::OnBnClickedModeCentral() { WriteConfigInt(1, settings::kKeyControlMode); }
+void CDlgSetting::OnBnClickedModeCentral() { m_host.Settings().WriteControlMode(1); }
 
 void CDlgSetting::OnClose() {
   // A failed check shows its message but does not stop the close; the hour is written
   // whatever the member holds then.
   UpdateData(TRUE);
-  profile::WriteString(settings::kSectionConfig, settings::kKeyPowerOffHour,
-                       std::to_wstring(static_cast<int>(m_nPowerOffHour)),
-                       settings::kConfigFilePath);
+  m_host.Settings().WritePowerOffHour(static_cast<int>(m_nPowerOffHour));
   CDialog::OnClose();
 }
 

@@ -4,10 +4,8 @@
 #include <string>
 #include <utility>
 
-#include "config/profile.h"
-#include "config/settings_keys.h"
+#include "config/settings_store.h"
 #include "eventlog/event_log.h"
-#include "framework/app.h"
 #include "framework/messages.h"
 #include "framework/system.h"
 #include "guardian/liveness.h"
@@ -36,7 +34,7 @@ eventlog::Throttle& FailedClipLog() {
 
 }  // namespace
 
-CDlgPlay::CDlgPlay() : CDialog(IDD_PLAY) {}
+CDlgPlay::CDlgPlay(PlaybackWindowOwner& owner) : CDialog(IDD_PLAY), m_owner(owner) {}
 
 CDlgPlay::~CDlgPlay() {
   m_player.Stop();
@@ -45,12 +43,23 @@ CDlgPlay::~CDlgPlay() {
 
 void CDlgPlay::SetCurFile(const std::wstring& path) { m_strCurFile = path; }
 
-void CDlgPlay::OpenAndPlay() {
-  if (m_strCurFile.empty()) return;
-  ShowSurface();
-  m_clipStarted = std::chrono::steady_clock::now();
-  m_player.OpenFile(m_strCurFile.c_str(), 1);
+LPARAM CDlgPlay::OpenAndPlay() {
+  if (!m_strCurFile.empty()) {
+    ShowSurface();
+    m_clipStarted = std::chrono::steady_clock::now();
+    m_player.OpenFile(m_strCurFile.c_str(), 1);
+  }
+  return m_player.CurrentClip();
 }
+
+void CDlgPlay::Cue(const std::vector<std::wstring>& next) { m_player.Cue(next); }
+
+void CDlgPlay::GoBlack() {
+  m_playCtrl.ShowWindow(SW_HIDE);
+  m_player.Stop();
+}
+
+bool CDlgPlay::IsPlayerPaused() const { return m_player.GetPlayState() == PS_PAUSED; }
 
 void CDlgPlay::ShowSurface() {
   if (!m_playCtrl.IsWindowVisible()) m_playCtrl.ShowWindow(SW_SHOW);
@@ -72,8 +81,7 @@ BOOL CDlgPlay::OnInitDialog() {
   // Remote commands are sent here whether or not the listener runs.
   g_udpControl.hTargetWnd = GetSafeHwnd();
 
-  m_player.Volume(profile::GetInt(settings::kSectionConfig, settings::kKeyPlayVolume, 0,
-                                  settings::kConfigFilePath));
+  m_player.Volume(m_owner.Settings().ReadPlayVolume());
   SetTimer(TIMER_HEALTH_LOG, kHealthLogMs);
   return TRUE;
 }
@@ -106,7 +114,13 @@ LRESULT CDlgPlay::OnPlayerNotify(WPARAM wParam, LPARAM lParam) {
   if (wParam == PN_END_OF_MEDIA) {
     ClipDone();
   } else if (wParam == PN_PLAY_FAILED) {
-    ClipFailed(lParam);
+    // The owner decides how long the screen stays black before the ring goes on.
+    ++m_nFailedClips;
+    if (FailedClipLog().Allow(m_strCurFile, std::chrono::steady_clock::now())) {
+      eventlog::Write(L"clip could not be played: " + m_strCurFile);
+    }
+    m_playCtrl.ShowWindow(SW_HIDE);
+    m_owner.OnClipFailed(lParam);
   }
   return 0;
 }
@@ -116,24 +130,8 @@ void CDlgPlay::ClipDone() {
   fw::SendMessageTo(m_hOwnerWnd, WM_PLAYBACK_EVENT, PBE_CLIP_DONE, 0);
 }
 
-// A clip that cannot be played counts as ended after a short black pause, so the ring goes on
-// past it, and a ring of nothing but bad clips waits instead of spinning.
-void CDlgPlay::ClipFailed(LPARAM clip) {
-  ++m_nFailedClips;
-  if (FailedClipLog().Allow(m_strCurFile, std::chrono::steady_clock::now())) {
-    eventlog::Write(L"clip could not be played: " + m_strCurFile);
-  }
-  m_playCtrl.ShowWindow(SW_HIDE);
-  m_failedClip = clip;
-  SetTimer(TIMER_FAILED_CLIP, kFailedClipPauseMs);
-}
-
 void CDlgPlay::OnTimer(UINT_PTR id) {
-  if (id == TIMER_FAILED_CLIP) {
-    KillTimer(TIMER_FAILED_CLIP);
-    // Only if nothing else was opened or stopped during the pause.
-    if (std::exchange(m_failedClip, 0) == m_player.CurrentClip()) ClipDone();
-  } else if (id == TIMER_HEALTH_LOG) {
+  if (id == TIMER_HEALTH_LOG) {
     WriteHealth();
   } else if (id == TIMER_VOLUME_WRITE) {
     if (std::exchange(m_volumeDirty, false)) {
@@ -151,7 +149,6 @@ void CDlgPlay::OnDestroy() {
   if (std::exchange(m_volumeDirty, false)) WriteVolume();
   KillTimer(TIMER_VOLUME_WRITE);
   m_volumeTimer = false;
-  KillTimer(TIMER_FAILED_CLIP);
   KillTimer(TIMER_HEALTH_LOG);
   // The video child still exists here; the player's own windows in it go first.
   m_player.Close();
@@ -171,9 +168,9 @@ void CDlgPlay::VolumeChanged() {
 LRESULT CDlgPlay::OnRemoteStatus(WPARAM, LPARAM lParam) {
   auto* status = reinterpret_cast<remote::KioskStatus*>(lParam);
   if (status == nullptr) return 0;
-  if (auto* source = dynamic_cast<RemoteStatusSource*>(fw::AfxGetMainWnd())) {
-    source->FillStatus(*status);
-  }
+  const PLAY_STATE state = m_player.GetPlayState();
+  m_owner.FillStatus(*status, state == PS_PLAYING || state == PS_PAUSED || state == PS_OPENING ||
+                                  state == PS_BUFFERING);
   status->paused = m_player.GetPlayState() == PS_PAUSED;
   status->volume = m_player.GetVolume();
   status->failedClips = m_nFailedClips;
@@ -196,8 +193,7 @@ void CDlgPlay::WriteHealth() {
 }
 
 void CDlgPlay::WriteVolume() {
-  profile::WriteString(settings::kSectionConfig, settings::kKeyPlayVolume,
-                       std::to_wstring(m_player.GetVolume()), settings::kConfigFilePath);
+  m_owner.Settings().WritePlayVolume(m_player.GetVolume());
 }
 
 LRESULT CDlgPlay::OnRemoteCommand(WPARAM wParam, LPARAM lParam) {
@@ -218,12 +214,9 @@ LRESULT CDlgPlay::OnRemoteCommand(WPARAM wParam, LPARAM lParam) {
       m_player.Pause();
       break;
     case RC_STOP:
-      m_playCtrl.ShowWindow(SW_HIDE);
-      m_player.Stop();
-      if (auto* target = dynamic_cast<RemoteStopTarget*>(fw::AfxGetMainWnd())) {
-        target->ResetSensorSequence();
-      }
-      fw::SendMessageTo(m_hOwnerWnd, WM_PLAYBACK_EVENT, PBE_CLIP_DONE, 0);
+      // What a stop means for the presentation is the owner's: it has the screen go black
+      // (GoBlack) and decides what plays next.
+      m_owner.OnRemoteStop();
       break;
     case RC_VOLUME_UP:
       m_player.VolumeIncrease();

@@ -324,15 +324,18 @@ TEST_F(UdpListener, SocketLibraryStartFailureIsReportedUnlessVersionTwoIsReporte
   };
   for (const Case& c : cases) {
     boxes_.clear();
-    EXPECT_FALSE(InitUdpSocket(0, c.starter));
+    std::wstring failure;
+    EXPECT_FALSE(InitUdpSocket(0, c.starter, &failure));
     EXPECT_EQ(g_udpControl.bReady, 0);
     EXPECT_FALSE(g_udpControl.sock.IsOpen());
-    ASSERT_EQ(boxes_.size(), c.boxes);
+    // Reported to the caller, which shows it (caption kUdpSetupFailureCaption); the listener
+    // shows nothing itself.
+    EXPECT_TRUE(boxes_.empty());
     if (c.boxes == 1) {
-      EXPECT_EQ(boxes_[0].owner, nullptr);
-      EXPECT_EQ(boxes_[0].text, L"Incorrect version of Winsock.dll found");
-      EXPECT_EQ(boxes_[0].caption, L"Error");
-      EXPECT_EQ(boxes_[0].type, MB_OK);
+      EXPECT_EQ(failure, L"Incorrect version of Winsock.dll found");
+      EXPECT_STREQ(kUdpSetupFailureCaption, L"Error");
+    } else {
+      EXPECT_TRUE(failure.empty());
     }
   }
 }

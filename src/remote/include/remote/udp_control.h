@@ -39,11 +39,17 @@ struct UdpControlState {
 
 extern constinit UdpControlState g_udpControl;
 
-// Starts the socket library and binds the socket on all local addresses, to the settings
-// file's RemotePort (9004 when absent or not a port), and takes the senders allowed from
-// RemoteAllowFrom (malformed entries are logged and left out). True on success. Only a failed
-// socket-library start is reported (with a message box); a busy port fails silently.
-bool InitUdpSocket();
+#include <string>
+
+// The caption of the message box the caller shows for a failure InitUdpSocket reports.
+inline constexpr wchar_t kUdpSetupFailureCaption[] = L"Error";
+
+// Starts the socket library and binds the socket on all local addresses, to `port` (the
+// settings file's RemotePort; 9004 when it is not a port), and takes the senders allowed from
+// `allowFrom` (RemoteAllowFrom; malformed entries are logged and left out). True on success.
+// Only a failed socket-library start is reported: its message goes to *failureMessage, for
+// the caller to show; a busy port fails silently.
+bool InitUdpSocket(int port, const std::wstring& allowFrom, std::wstring* failureMessage);
 
 // Starts the listener thread; true when it runs. False when InitUdpSocket did not succeed.
 bool StartUdpThread();
@@ -64,7 +70,8 @@ void StopUdpControl();
 // which), with the socket library started by `startLibrary`.
 using SocketLibraryStarter = remote::SocketLibraryStart (*)();
 bool InitUdpSocket(std::uint16_t port,
-                   SocketLibraryStarter startLibrary = &remote::StartSocketLibrary);
+                   SocketLibraryStarter startLibrary = &remote::StartSocketLibrary,
+                   std::wstring* failureMessage = nullptr);
 // The senders the listener accepts (set before StartUdpThread; default: everyone).
 void SetRemoteAllowList(remote::AllowList list);
 // StopUdpControl with another pause and another wait for the listener's end.

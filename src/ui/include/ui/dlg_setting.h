@@ -9,15 +9,20 @@
 // Whether this run added the start-at-logon entry (not read from the system).
 extern int g_bAutoRunOn;
 
-// The main window's part in the settings dialog, found as the application's main window:
-// the timings the dialog shows when it opens, and the socket mode, which the dialog's two
-// mode buttons change in memory as well as in the settings file.
+namespace settings {
+class SettingsStore;
+}  // namespace settings
+
+// The main window's part in the settings dialog, given to it at construction: the timings
+// the dialog shows when it opens, the socket mode, which the dialog's two mode buttons change
+// in memory as well as in the settings file, and the owner of the settings file.
 class SettingDialogHost {
  public:
   virtual int CurrentWaitTime() const = 0;
   virtual int CurrentResetComSecond() const = 0;
   virtual int SocketMode() const = 0;
   virtual void SetSocketMode(int socket) = 0;
+  virtual settings::SettingsStore& Settings() = 0;
 
  protected:
   ~SettingDialogHost() = default;
@@ -25,7 +30,7 @@ class SettingDialogHost {
 
 class CDlgSetting : public fw::CDialog {
  public:
-  explicit CDlgSetting(fw::CWnd* parent = nullptr);
+  explicit CDlgSetting(SettingDialogHost& host, fw::CWnd* parent = nullptr);
 
   BOOL OnInitDialog() override;
 
@@ -43,6 +48,9 @@ class CDlgSetting : public fw::CDialog {
   void OnBnClickedModeNone();
   void OnBnClickedModeCentral();
   void OnClose();
+
+ private:
+  SettingDialogHost& m_host;
 
   DECLARE_MESSAGE_MAP()
 };

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "framework/dialog.h"
 #include "playback/av_player.h"
@@ -16,30 +17,33 @@ inline constexpr UINT WM_PLAYBACK_EVENT = WM_USER + 1005;  // 2029
 inline constexpr WPARAM PBE_USER_EXIT = 1;                 // the operator left playback with Esc
 inline constexpr WPARAM PBE_CLIP_DONE = 2;                 // a clip ended, or a remote stop came
 
-// The main window's part in a remote stop: the sensor sequence starts over and presence
-// ends, before the clip-done event decides what plays next.
-class RemoteStopTarget {
+namespace settings {
+class SettingsStore;
+}  // namespace settings
+
+// What the playback window tells its owner (the main dialog) besides WM_PLAYBACK_EVENT; given
+// at construction. All calls are made on the UI thread, synchronously.
+class PlaybackWindowOwner {
  public:
-  virtual void ResetSensorSequence() = 0;
+  // The player could not play `clip` (the window has hidden its video surface).
+  virtual void OnClipFailed(LPARAM clip) = 0;
+  // A controller sent "stop": the owner decides what the screen does (GoBlack, then what
+  // plays next).
+  virtual void OnRemoteStop() = 0;
+  // The presentation's part of a status reply. `clipRunning`: the player has a clip open that
+  // is opening, buffering, playing or paused.
+  virtual void FillStatus(remote::KioskStatus& status, bool clipRunning) = 0;
+  // The owner of the settings file (PlayVolume is read at creation, written after remote
+  // volume steps).
+  virtual settings::SettingsStore& Settings() = 0;
 
  protected:
-  ~RemoteStopTarget() = default;
-};
-
-// The main window's part in a status query: what the presentation is doing.
-class RemoteStatusSource {
- public:
-  virtual void FillStatus(remote::KioskStatus& status) = 0;
-
- protected:
-  ~RemoteStatusSource() = default;
+  ~PlaybackWindowOwner() = default;
 };
 
 // The playback window's timers.
 inline constexpr UINT_PTR TIMER_VOLUME_WRITE = 1;  // PlayVolume is written at most this often
 inline constexpr UINT kVolumeWriteMs = 500;
-inline constexpr UINT_PTR TIMER_FAILED_CLIP = 2;  // the black pause after a clip that failed
-inline constexpr UINT kFailedClipPauseMs = 1000;
 // One line of health figures in the event log every hour: whoever reads the log in the
 // morning sees whether pictures kept reaching the screen overnight.
 inline constexpr UINT_PTR TIMER_HEALTH_LOG = 3;
@@ -47,12 +51,18 @@ inline constexpr UINT kHealthLogMs = 60 * 60 * 1000;
 
 class CDlgPlay : public fw::CDialog {
  public:
-  CDlgPlay();
+  explicit CDlgPlay(PlaybackWindowOwner& owner);
   ~CDlgPlay() override;
 
   void SetCurFile(const std::wstring& path);
   // Opens m_strCurFile and plays it, showing the video surface; nothing for an empty path.
-  void OpenAndPlay();
+  // Returns the clip the player's notices are about now.
+  LPARAM OpenAndPlay();
+  // Names the clips that may come next to the player (see CAVPlayer::Cue).
+  void Cue(const std::vector<std::wstring>& next);
+  // Hides the video surface and stops the player: black (a remote stop).
+  void GoBlack();
+  bool IsPlayerPaused() const;
 
   CAVPlayer& Player() { return m_player; }
   const CPlayCtrl& PlayCtrl() const { return m_playCtrl; }
@@ -71,13 +81,13 @@ class CDlgPlay : public fw::CDialog {
  private:
   void ShowSurface();
   void ClipDone();
-  void ClipFailed(LPARAM clip);
   // A volume command changed the level: written at once, then at most every kVolumeWriteMs
   // with the last level, so a flood of commands does not rewrite the settings file each time.
   void VolumeChanged();
   void WriteVolume();
   void WriteHealth();
 
+  PlaybackWindowOwner& m_owner;
   CPlayCtrl m_playCtrl;
   CAVPlayer m_player;
 
@@ -89,7 +99,6 @@ class CDlgPlay : public fw::CDialog {
   std::chrono::steady_clock::time_point m_clipStarted{};
   bool m_volumeTimer = false;  // TIMER_VOLUME_WRITE runs
   bool m_volumeDirty = false;  // a level is waiting for the timer
-  LPARAM m_failedClip = 0;     // the clip whose failure pause runs, 0 when none
   int m_nFailedClips = 0;
 
   DECLARE_MESSAGE_MAP()

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "config/settings_store.h"
 #include "eventlog/event_log.h"
 #include "framework/messages.h"
 #include "framework/null/null_backend.h"
@@ -33,8 +34,9 @@ std::string LastPlayerCall() { return PlayerLog().empty() ? "" : PlayerLog().bac
 // --- The playback window on its own, owned by a window that records what it is told ------
 
 // The owner of a playback window, standing in for the main dialog: it notes every playback
-// event, with how things stood when it arrived, and every remote-stop reset, in one journal.
-class RecordingOwner : public fw::CWnd, public RemoteStopTarget {
+// event, with how things stood when it arrived, and every report through the typed owner
+// interface, in one journal. A remote stop it carries out as the main dialog does: GoBlack.
+class RecordingOwner : public fw::CWnd, public PlaybackWindowOwner {
  public:
   struct Event {
     WPARAM code;
@@ -52,7 +54,19 @@ class RecordingOwner : public fw::CWnd, public RemoteStopTarget {
     return 0;
   }
 
-  void ResetSensorSequence() override { journal.push_back("reset"); }
+  void OnClipFailed(LPARAM clip) override {
+    journal.push_back("failed");
+    failed.push_back(clip);
+  }
+  void OnRemoteStop() override {
+    journal.push_back("stop");
+    play->GoBlack();
+  }
+  void FillStatus(remote::KioskStatus& status, bool) override { status.state = L"standby"; }
+  settings::SettingsStore& Settings() override { return store; }
+
+  settings::SettingsStore store;
+  std::vector<LPARAM> failed;
 
   CDlgPlay* play = nullptr;
   std::vector<Event> events;
@@ -75,7 +89,7 @@ class PlaybackWindow : public ProductTest {
     owner = std::make_unique<RecordingOwner>();
     ASSERT_TRUE(owner->Create(nullptr, L"owner", WS_VISIBLE, RECT{0, 0, 100, 100}, nullptr, 0));
     app.m_pMainWnd = owner.get();
-    play = std::make_unique<CDlgPlay>();
+    play = std::make_unique<CDlgPlay>(*owner);
     owner->play = play.get();
     ASSERT_TRUE(play->Create(IDD_PLAY, owner.get()));
     play->m_hOwnerWnd = owner->GetSafeHwnd();
@@ -213,39 +227,30 @@ TEST_F(PlaybackWindow, ANoticeOfAReplacedClipIsIgnored) {
     fw::null::AdvanceTime(kFailedClipPauseMs * 2);
     EXPECT_TRUE(SurfaceVisible());
     EXPECT_TRUE(owner->events.empty());
+    EXPECT_TRUE(owner->journal.empty());
     EXPECT_TRUE(PlayerLog().empty());
   }
 }
 
-// A clip that cannot be played leaves the screen black for a second, then counts as ended;
-// a switch during that second wins over it.
-TEST_F(PlaybackWindow, AFailedClipEndsAfterABlackPause) {
+// A clip that cannot be played: the surface goes black, the failure is counted and the owner
+// told, with the clip; how long the screen stays black is the owner's (the controller's).
+TEST_F(PlaybackWindow, AFailedClipIsHiddenCountedAndReportedToTheOwner) {
   Create("[config]\n");
   ShowPlaying();
   Forget();
+  const LPARAM clip = play->Player().CurrentClip();
   Notify(PN_PLAY_FAILED);
   EXPECT_FALSE(SurfaceVisible());
-  fw::null::AdvanceTime(kFailedClipPauseMs - 1);
-  EXPECT_TRUE(owner->events.empty());
-  fw::null::AdvanceTime(1);
-  ASSERT_EQ(owner->events.size(), 1u);
-  EXPECT_EQ(owner->events[0].code, PBE_CLIP_DONE);
-  EXPECT_FALSE(owner->events[0].surfaceVisible);
+  EXPECT_EQ(owner->journal, std::vector<std::string>{"failed"});
+  EXPECT_EQ(owner->failed, std::vector<LPARAM>{clip});
+  EXPECT_TRUE(owner->events.empty()) << "no clip-done of its own";
   fw::null::AdvanceTime(kFailedClipPauseMs * 3);
-  EXPECT_EQ(owner->events.size(), 1u) << "one clip-done per failure";
-
-  ShowPlaying();
-  Forget();
-  Notify(PN_PLAY_FAILED);
-  play->SetCurFile(MakeClip("S1.mp4"));
-  play->OpenAndPlay();
-  fw::null::AdvanceTime(kFailedClipPauseMs * 2);
   EXPECT_TRUE(owner->events.empty());
-  EXPECT_TRUE(SurfaceVisible());
 
   remote::KioskStatus status;
   fw::SendMessageTo(play->GetSafeHwnd(), WM_REMOTE_STATUS, 0, reinterpret_cast<LPARAM>(&status));
-  EXPECT_EQ(status.failedClips, 2);
+  EXPECT_EQ(status.failedClips, 1);
+  EXPECT_EQ(status.state, L"standby") << "the owner's part of the reply";
 }
 
 // Every hour one line of the same figures as the status reply goes to the event log, so a
@@ -325,7 +330,7 @@ std::vector<CommandRow> CommandRows() {
       {RC_PLAY, 0, true, {P("Play")}, true, {}, nullptr},
       {RC_RESUME, 0, false, {P("Play")}, true, {}, nullptr},
       {RC_PAUSE, 0, true, {P("Pause")}, true, {}, nullptr},
-      {RC_STOP, 0, true, {P("Stop")}, false, {"reset", "event 2"}, nullptr},
+      {RC_STOP, 0, true, {P("Stop")}, false, {"stop"}, nullptr},
       {RC_VOLUME_UP, 0, true, {P("VolumeIncrease")}, true, {}, L"45"},
       {RC_VOLUME_DOWN, 0, true, {P("VolumeReduce")}, true, {}, L"25"},
       {RC_VOLUME_SET, 0, true, {P("Volume", 0)}, true, {}, nullptr},
@@ -371,15 +376,18 @@ TEST_F(PlaybackWindow, RemoteCommandTable) {
   }
 }
 
-TEST_F(PlaybackWindow, StopHidesTheSurfaceAndStopsThePlayerBeforeTheOwnerHears) {
+// A stop is the owner's to carry out: the window only tells it, and GoBlack hides the surface
+// and stops the player, leaving the window up.
+TEST_F(PlaybackWindow, StopIsReportedToTheOwnerWhichHasTheScreenGoBlack) {
   Create("[config]\n");
   ShowPlaying();
   Forget();
   Command(RC_STOP, 0);
-  ASSERT_EQ(owner->events.size(), 1u);
-  EXPECT_FALSE(owner->events[0].surfaceVisible);
-  EXPECT_EQ(owner->events[0].lastPlayerCall, "Stop");
-  EXPECT_TRUE(owner->events[0].windowVisible);
+  EXPECT_EQ(owner->journal, std::vector<std::string>{"stop"});
+  EXPECT_TRUE(owner->events.empty());
+  EXPECT_FALSE(SurfaceVisible());
+  EXPECT_EQ(LastPlayerCall(), "Stop");
+  EXPECT_TRUE(play->IsWindowVisible());
 }
 
 TEST_F(PlaybackWindow, ItsPlayerLetsGoOfTheVideoChildBeforeTheChildGoes) {
@@ -482,7 +490,9 @@ TEST_F(PlaybackInMainDialog, EscShowsTheCursorStopsAndTellsTheOwnerBeforeHiding)
   EXPECT_EQ(fw::null::CursorCounter(), 0);
 }
 
-TEST_F(PlaybackInMainDialog, RemoteStopClearsTheSensorSequenceBeforeTheClipDoneEvent) {
+// A remote stop during a sensor clip: black, the sensor ring from slot 1, presence gone, and
+// the clip-done rules start the wait; the window stays up, the cursor as it was.
+TEST_F(PlaybackInMainDialog, RemoteStopClearsTheSensorSequenceAndGoesToTheWait) {
   OpenDialog(StandardConfig());
   Start();
   Trigger();
@@ -490,17 +500,48 @@ TEST_F(PlaybackInMainDialog, RemoteStopClearsTheSensorSequenceBeforeTheClipDoneE
   ASSERT_EQ(dlg->m_bPresence, 1);
   const int cursor = fw::null::CursorCounter();
   SeenEvents().clear();
+  playback::testing::ClearPlayerLog();
   RemoteCommand(RC_STOP);
-  ASSERT_EQ(SeenEvents().size(), 1u);
-  const Seen& done = SeenEvents()[0];
-  EXPECT_EQ(done.code, PBE_CLIP_DONE);
-  EXPECT_EQ(done.playIndex, 0);
-  EXPECT_EQ(done.presence, 0);
-  EXPECT_FALSE(done.surfaceVisible);
-  EXPECT_EQ(done.playerState, PS_STOPPED);
-  EXPECT_TRUE(done.windowVisible);
+  EXPECT_TRUE(SeenEvents().empty()) << "decided in the controller, no message round trip";
+  EXPECT_EQ(dlg->m_nPlayIndex, 0);
+  EXPECT_EQ(dlg->m_bPresence, 0);
+  EXPECT_EQ(dlg->m_bSensorClip, 0);
+  EXPECT_TRUE(TimerRunning(TIMER_SENSOR_WAIT));
+  ASSERT_FALSE(PlayerLog().empty());
+  EXPECT_EQ(PlayerLog().front().name, "Stop");
+  EXPECT_FALSE(dlg->m_dlgPlay.PlayCtrl().IsWindowVisible());
+  EXPECT_EQ(dlg->m_dlgPlay.Player().GetPlayState(), PS_STOPPED);
   EXPECT_TRUE(dlg->m_dlgPlay.IsWindowVisible());
   EXPECT_EQ(fw::null::CursorCounter(), cursor);
+}
+
+// A clip that cannot be played leaves the screen black for a second (timer 3 of the main
+// dialog), then counts as ended; a switch during that second wins over it.
+TEST_F(PlaybackInMainDialog, AFailedClipEndsAfterABlackPause) {
+  OpenDialog(StandardConfig());
+  Start();
+  auto fail = [&] {
+    fw::SendMessageTo(dlg->m_dlgPlay.GetSafeHwnd(), WM_PLAYER_NOTIFY, PN_PLAY_FAILED,
+                      dlg->m_dlgPlay.Player().CurrentClip());
+  };
+  fail();
+  EXPECT_FALSE(dlg->m_dlgPlay.PlayCtrl().IsWindowVisible());
+  ASSERT_EQ(fw::null::TimerPeriod(dlg->GetSafeHwnd(), TIMER_FAILED_CLIP), kFailedClipPauseMs);
+  fw::null::AdvanceTime(kFailedClipPauseMs - 1);
+  EXPECT_EQ(OpenedClips().size(), 1u);
+  fw::null::AdvanceTime(1);
+  ASSERT_EQ(OpenedClips().size(), 2u);
+  EXPECT_EQ(ClipName(OpenedClips().back()), L"W3");
+  EXPECT_FALSE(TimerRunning(TIMER_FAILED_CLIP));
+  fw::null::AdvanceTime(kFailedClipPauseMs * 3);
+  EXPECT_EQ(OpenedClips().size(), 2u) << "one clip-done per failure";
+
+  fail();
+  Trigger();  // S1 replaces the failed W3 during the pause
+  ASSERT_EQ(OpenedClips().size(), 3u);
+  fw::null::AdvanceTime(kFailedClipPauseMs * 2);
+  EXPECT_EQ(OpenedClips().size(), 3u);
+  EXPECT_TRUE(dlg->m_dlgPlay.PlayCtrl().IsWindowVisible());
 }
 
 TEST_F(PlaybackInMainDialog, NoBlackFlashWhenTheNextClipFollowsAtOnce) {
