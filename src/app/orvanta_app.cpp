@@ -1,6 +1,7 @@
 #include "app/orvanta_app.h"
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,8 +10,8 @@
 #include "app/version.h"
 #include "config/settings_store.h"
 #include "eventlog/event_log.h"
-#include "framework/message_box.h"
 #include "fleet/kiosk_link.h"
+#include "framework/message_box.h"
 #include "framework/system.h"
 #include "guardian/guarded_child.h"
 #include "guardian/guardian.h"
@@ -26,19 +27,19 @@ namespace {
 // The main dialog's title, by which a second start finds the first.
 constexpr wchar_t kMainDialogTitle[] = L"播放器设置";
 
-std::wstring MqttSetting(const wchar_t* key) {
-  return profile::GetString(settings::kSectionMqtt, key, L"", settings::kConfigFilePath);
-}
-
 // The kiosk joins its fleet's broker when the settings name one.
-void StartFleetLinkFromSettings() {
+void StartFleetLink(const settings::SettingsStore& store) {
+  using namespace settings;
+  std::map<std::wstring, std::wstring> keys =
+      store.ReadSection(kSectionMqtt, {kKeyMqttBroker, kKeyMqttKioskId, kKeyMqttGroup,
+                                       kKeyMqttCaFile, kKeyMqttUser, kKeyMqttPasswordFile});
   fleet::MqttSection section;
-  section.broker = MqttSetting(settings::kKeyMqttBroker);
-  section.kioskId = MqttSetting(settings::kKeyMqttKioskId);
-  section.group = MqttSetting(settings::kKeyMqttGroup);
-  section.caFile = MqttSetting(settings::kKeyMqttCaFile);
-  section.user = MqttSetting(settings::kKeyMqttUser);
-  section.passwordFile = MqttSetting(settings::kKeyMqttPasswordFile);
+  section.broker = std::move(keys[kKeyMqttBroker]);
+  section.kioskId = std::move(keys[kKeyMqttKioskId]);
+  section.group = std::move(keys[kKeyMqttGroup]);
+  section.caFile = std::move(keys[kKeyMqttCaFile]);
+  section.user = std::move(keys[kKeyMqttUser]);
+  section.passwordFile = std::move(keys[kKeyMqttPasswordFile]);
   fleet::StartFleetLink(section, ORV_VERSION_STRING, platform::ComputerName());
 }
 
@@ -91,7 +92,7 @@ BOOL COrvantaApp::InitInstance() {
       fw::ShowMessageBox(nullptr, failure.c_str(), kUdpSetupFailureCaption, MB_OK);
     StartUdpThread();
   }
-  StartFleetLinkFromSettings();
+  StartFleetLink(store);
 
   resources::RegisterDialogTemplates();
   {

@@ -16,7 +16,7 @@ int GetConfigInt(const wchar_t* key, int defaultValue) {
   return profile::GetInt(kSectionConfig, key, defaultValue, kConfigFilePath);
 }
 
-// A new CIni per click (Part 5.2): one value written.
+// A new CIni per click: one value written.
 void WriteConfigInt(int value, const wchar_t* key) {
   CIni ini(kConfigFilePath);
   ini.WriteInt(value, kSectionConfig, key);

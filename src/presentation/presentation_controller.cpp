@@ -1,4 +1,4 @@
-// PresentationController: the state machine of Part 2.1 and the power-off check of Part 2.2.
+// PresentationController: the presentation's state machine and the power-off check.
 // Read top to bottom: the events, then the rules they share, then the rings.
 #include "presentation/presentation_controller.h"
 
@@ -49,7 +49,7 @@ void PresentationController::On(const Opened& e) {
       out_.ArmTimer(Timer::DelayedStart, SecondsToTimerMs(state_.timings.delayPlay));
     }
   }
-  // Part 2.2. 0 is "no power-off"; so is any hour below it (-1 would otherwise match the
+  // 0 is "no power-off"; so is any hour below it (-1 would otherwise match the
   // local hour of a clock that cannot tell the time).
   state_.powerOffHour = e.powerOffHour;
   if (state_.powerOffHour <= 0) return;
@@ -207,7 +207,7 @@ void PresentationController::StopSensorWait() {
   out_.KillTimer(Timer::SensorWait);
 }
 
-// Part 2.2: only the hour counts; one attempt, a refused request is not repeated.
+// Only the hour counts; one attempt, a refused request is not repeated.
 void PresentationController::CheckPowerOff() {
   if (clock_.LocalHour() != state_.powerOffHour) return;
   out_.KillTimer(Timer::PowerOff);

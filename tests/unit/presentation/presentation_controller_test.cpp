@@ -1,7 +1,7 @@
 // The presentation controller through tables: a state reached by a sequence of events, one
 // more event, and the requests that must come out, in order, with the flags after it. Every
-// transition of Part 2.1's table, the failed-clip pause, the delayed start and the power-off
-// check of Part 2.2. The standby ring is W1, -, W3, -, -; the sensor ring S1, S2, -, -, -;
+// transition of the presentation's state table, the failed-clip pause, the delayed start and the power-off
+// check. The standby ring is W1, -, W3, -, -; the sensor ring S1, S2, -, -, -;
 // WaitTime 5 s, ResetComSecond 3 s.
 #include "presentation/presentation_controller.h"
 
@@ -63,7 +63,7 @@ class ManualClock final : public PresentationClock {
   int hour = 12;
 };
 
-// Events by name, so the tables read as the spec's.
+// Events by name, so the tables read like the state table.
 enum class E {
   Start, Trigger, PausedTrigger, ClipDone, StaleClipDone, Failed, StaleFailed, Esc, RemoteStop,
   Timer1, Timer2, Timer3, Timer4, Timer5, SlotsChanged
@@ -106,7 +106,7 @@ struct Fixture {
   PresentationController controller{out, clock};
 };
 
-// The states of Part 2.1, each as the events that lead there from a fresh controller.
+// The presentation's states, each as the events that lead there from a fresh controller.
 const std::vector<E> kIdle = {};
 const std::vector<E> kStandby = {E::Start};
 const std::vector<E> kStandbyWithPresence = {E::Start, E::Trigger, E::Esc, E::Start};
@@ -287,7 +287,7 @@ TEST(PresentationController, OpeningStartsArmsTheDelayAndThePowerOff) {
   }
 }
 
-// Part 2.2: only the hour counts; the request is made once.
+// Only the hour counts; the request is made once.
 TEST(PresentationController, PowerOffComesOnceInTheHour) {
   struct Step {
     int localHour;

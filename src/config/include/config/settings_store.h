@@ -1,9 +1,9 @@
-// SettingsStore: the one owner of the settings file Bin/config.ini (spec Part 5.2). It is the
-// only code of the program that opens the file; everything else asks it. Each method reads or
-// writes at one of the moments Part 5.2 names, with the access path it names (one CIni, or the
-// profile functions directly), so the file, its failures and their messages stay as specified.
-// The toolkit (CIni) reports a missing file itself, as Part 5.1 says; a failed save of the
-// slots and timings is reported to the caller, which shows the message.
+// SettingsStore: the one owner of the settings file Bin/config.ini. It is the only code of the
+// program that opens the file; everything else asks it. Each method reads or writes at one of
+// the moments the program has always used the file, with the access it has always used (one
+// CIni, or the profile functions directly), so the file, its failures and their messages stay
+// as operators know them. The toolkit (CIni) reports a missing file itself; a failed save of
+// the slots and timings is reported to the caller, which shows the message.
 //
 // Used on the UI thread only (start-up, the dialogs, the playback window).
 //
@@ -19,7 +19,7 @@
 
 namespace settings {
 
-// The main dialog's start-up read (Part 5.2, Algorithms), through one CIni.
+// The main dialog's start-up read, through one CIni.
 struct Session {
   std::wstring waitList[kSlotCount];  // as read: paths, existing or not
   std::wstring playList[kSlotCount];
@@ -54,7 +54,7 @@ struct RemoteSettings {
 
 class SettingsStore {
  public:
-  // Start-up (Part 1.1): ControlMode, and the listener's RemotePort and RemoteAllowFrom.
+  // Start-up: ControlMode, and the listener's RemotePort and RemoteAllowFrom.
   RemoteSettings ReadRemote(int defaultPort) const;
 
   // The main dialog's start-up read.

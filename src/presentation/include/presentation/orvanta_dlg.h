@@ -19,7 +19,7 @@
 #include "remote/status_report.h"
 #include "ui/dlg_setting.h"
 
-// Timers of the main dialog (Part 2.1), the controller's presentation::Timer by number.
+// Timers of the main dialog, the controller's presentation::Timer by number.
 inline constexpr UINT_PTR TIMER_PRESENCE_HOLD = 1;
 inline constexpr UINT_PTR TIMER_SENSOR_WAIT = 2;
 inline constexpr UINT_PTR TIMER_FAILED_CLIP = 3;  // the black pause after a clip that failed
@@ -108,8 +108,8 @@ class COrvantaDlg : public fw::CDialog,
   void SetSocketMode(int socket) override;
   settings::SettingsStore& Settings() override;
 
-  // The dialog's state. The presentation's part lives in the controller; the members the
-  // specification names are the controller's fields, by reference.
+  // The dialog's state. The presentation's part lives in the controller; the dialog's own
+  // members of old (m_nPlayIndex, m_bPresence, ...) are the controller's fields, by reference.
  private:
   std::unique_ptr<settings::SettingsStore> m_ownSettings;
   settings::SettingsStore& m_settings;

@@ -1,10 +1,10 @@
-// PresentationController: what plays when, in one place (spec Parts 2.1 and 2.2). Plain C++:
+// PresentationController: what plays when, in one place, and the scheduled power-off. Plain C++:
 // no window, no framework, no settings file. Typed events go in through Handle(); what the
 // screen, the timers and the system must do comes out as requests through
 // PresentationRequests. The main dialog (COrvantaDlg) owns one and adapts: it turns its window
 // messages into events and carries the requests out with window calls.
 //
-// The state is the one of Part 2.1: the two rings and their indexes, presence (P), the sensor
+// The state: the two rings and their indexes, presence (P), the sensor
 // flag (S), whether the playback window shows (V), the wait of timer 2, the delayed start of
 // timer 4, the scheduled power-off of timer 5, the clip on screen and what to cue next.
 #pragma once
@@ -21,7 +21,7 @@ inline constexpr int kRingSlots = 5;
 // The id the playback window's reports carry for a clip (the player's CurrentClip()).
 using ClipId = std::intptr_t;
 
-// The main dialog's timers, by the numbers of Part 2.1 (the spec's TIMER_ names).
+// The main dialog's timers, by their numbers (the TIMER_ constants of COrvantaDlg).
 enum class Timer : unsigned {
   PresenceHold = 1,  // TIMER_PRESENCE_HOLD: presence lapses
   SensorWait = 2,    // TIMER_SENSOR_WAIT: the black wait before standby resumes
@@ -113,7 +113,7 @@ struct Timings {
   int delayPlay = 0;        // m_nDelayPlay
 };
 
-// Everything the controller decides on. Public because the spec's members of COrvantaDlg are
+// Everything the controller decides on. Public because the members of COrvantaDlg are
 // these fields (the dialog names them by reference): the editor writes the rings, the
 // settings dialog the timings.
 struct PresentationState {
@@ -157,7 +157,7 @@ class PresentationController {
   // `clipRunning`: the player has a clip open that is opening, playing or paused.
   PresentationStatus Status(bool clipRunning) const;
 
-  // Ring selection (Part 2.1): round-robin from the ring's index, skipping empty slots; the
+  // Ring selection: round-robin from the ring's index, skipping empty slots; the
   // index ends one past the slot taken. A ring whose slots are all empty yields "".
   std::wstring NextWaitClip();
   std::wstring NextPlayClip();
