@@ -47,6 +47,17 @@ rm -f "$cache/.stamp"
 mkdir -p "$logs"
 start=$(date +%s)
 
+# Fetches and unpacks one source package; apt's and dpkg-source's chatter goes to a log.
+fetch() {
+  local log=$logs/fetch-$1.log dir
+  if ! dir=$(orv_debsrc_fetch "$work" "$1" "$2" 2>"$log"); then
+    echo "build-mqtt-win: fetching $1 $2 failed, end of $log:" >&2
+    tail -n 20 "$log" >&2
+    return 1
+  fi
+  echo "$dir"
+}
+
 # Runs a build step with its output in a log; shows the log's end when it fails.
 step() {
   local log=$logs/$1.log
@@ -59,7 +70,7 @@ step() {
 }
 
 # --- OpenSSL: libcrypto and libssl only, static, no tests ----------------------------------
-openssl_src=$(orv_debsrc_fetch "$work" openssl "$openssl_deb")
+openssl_src=$(fetch openssl "$openssl_deb")
 openssl_prefix=$cache/openssl
 openssl_build=$work/openssl-build-$openssl_deb
 rm -rf "$openssl_build" "$openssl_prefix"
@@ -74,7 +85,7 @@ mkdir -p "$openssl_build"
 echo "build-mqtt-win: OpenSSL $openssl_deb done after $(( $(date +%s) - start )) s"
 
 # --- libmosquitto: the static client library only ------------------------------------------
-mosquitto_src=$(orv_debsrc_fetch "$work" mosquitto "$mosquitto_deb")
+mosquitto_src=$(fetch mosquitto "$mosquitto_deb")
 mosquitto_prefix=$cache/mosquitto
 mosquitto_build=$work/mosquitto-build-$mosquitto_deb
 rm -rf "$mosquitto_build" "$mosquitto_prefix"
