@@ -674,14 +674,20 @@ class Kiosk:
         else:
             self.wine_keys(window, *keys)
 
+    def fleet_console_command(self):
+        if self.target == "windows":
+            return ["wine", os.path.join(self.app_dir, "orvanta-fleet.exe")]
+        return [os.path.join(self.app_dir, "orvanta-fleet")]
+
+    def fleet_console_process(self, *args):
+        """This copy's orvanta-fleet started with these arguments, its output on a pipe."""
+        return subprocess.Popen(self.fleet_console_command() + list(args), stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, stdin=subprocess.DEVNULL, env=self.env())
+
     def fleet_console(self, *args, timeout=60):
         """Runs this copy's orvanta-fleet with these arguments: (exit code, stdout, stderr)."""
-        if self.target == "windows":
-            command = ["wine", os.path.join(self.app_dir, "orvanta-fleet.exe")]
-        else:
-            command = [os.path.join(self.app_dir, "orvanta-fleet")]
-        result = subprocess.run(command + list(args), capture_output=True, timeout=timeout, env=self.env(),
-                                stdin=subprocess.DEVNULL)
+        result = subprocess.run(self.fleet_console_command() + list(args), capture_output=True,
+                                timeout=timeout, env=self.env(), stdin=subprocess.DEVNULL)
         return (result.returncode, result.stdout.decode("utf-8", errors="replace"),
                 result.stderr.decode("utf-8", errors="replace"))
 

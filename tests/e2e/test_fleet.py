@@ -81,6 +81,42 @@ def test_commands_by_id_group_and_all_switch_and_are_answered(kiosk, broker):
     assert code == 4 and "unknown kiosk" in err, out + err
 
 
+def watch_until_shown(kiosk, args, first, then):
+    """Runs the console's watch; once a table shows `first`, runs `then`; returns every table
+    the watch printed (the watch ends by itself, --for)."""
+    process = kiosk.fleet_console_process(*args)
+    tables, current, done = [], [], False
+    try:
+        for raw in process.stdout:
+            line = raw.decode("utf-8", errors="replace")
+            if line.startswith("== "):
+                if current:
+                    tables.append("".join(current))
+                current = []
+            current.append(line)
+            if not done and first in line:
+                done = True
+                then()
+        if current:
+            tables.append("".join(current))
+        assert process.wait(timeout=30) == 0, process.stderr.read().decode(errors="replace")
+    finally:
+        if process.poll() is None:
+            process.kill()
+            process.wait()
+    return tables
+
+
+def test_watch_shows_the_table_again_when_the_screen_changes(kiosk, broker):
+    kid = kiosk_id()
+    pb = start_on_broker(kiosk, broker, kid)
+    wait_status(broker, kid, "standby", state="standby")
+    tables = watch_until_shown(kiosk, ("--broker", broker.url(), "watch", "--for", "8"), "standby",
+                               lambda: trigger(kiosk, pb))
+    rows = [line for table in tables for line in table.splitlines() if line.startswith(kid)]
+    assert len(rows) >= 2 and "standby" in rows[0] and "sensor" in rows[-1], tables
+
+
 def test_a_killed_program_turns_online_to_0(kiosk, broker):
     kid = kiosk_id()
     start_on_broker(kiosk, broker, kid)
@@ -170,5 +206,8 @@ def test_the_console_over_udp_lists_and_commands_the_kiosk(kiosk):
     assert code == 0 and address in out, out + err
     kiosk.wait_colour(pb, "black", timeout=5)
     kiosk.wait_colour(pb, "red", timeout=8)
+    tables = watch_until_shown(kiosk, ("--udp", "--to", address, "watch", "--for", "8"), "standby",
+                               lambda: trigger(kiosk, pb))
+    assert len(tables) >= 2 and "sensor" in tables[-1], tables
     code, out, err = kiosk.fleet_console("--broker", "mqtt://127.0.0.1:1", "list")
     assert code == 3 and "cannot reach the broker" in err, out + err
