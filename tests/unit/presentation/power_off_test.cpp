@@ -69,12 +69,25 @@ class HangingPower : public platform::PowerService {
     answered_ = true;
     changed_.notify_all();
   }
+  // Read by the request's thread once the request returned: its last touch of the service.
+  std::wstring LastRefusal() const override {
+    std::lock_guard lock(mutex_);
+    read_ = true;
+    changed_.notify_all();
+    return {};
+  }
+  // The request's thread is done with the service, so no later test meets it.
+  bool WaitUntilRead() {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::seconds(10), [this] { return read_; });
+  }
 
  private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
+  mutable std::mutex mutex_;
+  mutable std::condition_variable changed_;
   bool asked_ = false;
   bool answered_ = false;
+  mutable bool read_ = false;
 };
 
 constexpr unsigned long long At(int hour, int minute, int second = 0) {
@@ -182,6 +195,7 @@ TEST_F(PowerOff, ARequestTheSystemDoesNotAnswerDoesNotHoldTheDialog) {
   EXPECT_FALSE(hanging.Answered());
   EXPECT_FALSE(TimerRunning(TIMER_POWER_OFF));
   hanging.Answer();
+  EXPECT_TRUE(hanging.WaitUntilRead());
 }
 
 TEST_F(PowerOff, SettingsChangedInTheRunAreSavedBeforeTheRequest) {
