@@ -12,7 +12,14 @@ process per kiosk, groups of 20) and measures:
 - a broker restart (stopped, --down seconds, started again, retained state lost): until every
   kiosk is back on it (its online flag 1 again), p50 / max over the kiosks.
 
+--target windows runs the Windows stand-in (build/windows/bench/fleet_kiosk_standin.exe) under
+Wine (WINEPREFIX prepared by scripts/wine-setup.sh); the commands still go through the Linux
+console, as the protocol is the same. Under Wine the CPU read is the whole process's (Wine's own
+threads cannot be told from the link's).
+
 Usage: /usr/bin/python3 bench/fleet/fleet_bench.py --build build/linux [--kiosks 200]
+       WINEPREFIX=... /usr/bin/python3 bench/fleet/fleet_bench.py --target windows \
+           --build build/windows --console build/linux/out/orvanta-fleet --kiosks 20
 """
 
 import argparse
@@ -132,13 +139,19 @@ def rss_mb(pid):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", default="build/linux")
+    parser.add_argument("--target", choices=("linux", "windows"), default="linux")
+    parser.add_argument("--console", default=None, help="orvanta-fleet (default: the build's own)")
     parser.add_argument("--kiosks", type=int, default=200)
     parser.add_argument("--rest", type=float, default=30)
     parser.add_argument("--rounds", type=int, default=5)
     parser.add_argument("--down", type=float, default=5)
     args = parser.parse_args()
-    standin = os.path.join(args.build, "bench", "fleet_kiosk_standin")
-    console = os.path.join(args.build, "out", "orvanta-fleet")
+    wine = args.target == "windows"
+    standin = [os.path.join(args.build, "bench", "fleet_kiosk_standin.exe")] if wine else \
+        [os.path.join(args.build, "bench", "fleet_kiosk_standin")]
+    if wine:
+        standin = ["wine"] + standin
+    console = args.console or os.path.join(args.build, "out", "orvanta-fleet")
     folder = tempfile.mkdtemp(prefix="orvanta-fleet-bench-")
     broker = Broker(folder)
     broker.start()
@@ -150,20 +163,24 @@ def main():
     started = time.monotonic()
     try:
         for i, kid in enumerate(ids):
-            kiosks.append(subprocess.Popen([standin, url, kid, "g%d" % (i // 20)], stdout=subprocess.DEVNULL,
+            kiosks.append(subprocess.Popen(standin + [url, kid, "g%d" % (i // 20)], stdout=subprocess.DEVNULL,
                                            stderr=subprocess.DEVNULL))
         seen = watch.wait_all(ids, 120)
         all_online = max(seen.values()) - started if len(seen) >= len(ids) else None
         print("kiosks: %d, online: %d, all online %.1f s after the first start"
               % (len(ids), len(seen), all_online or float("nan")))
 
-        cpu_before = {k.pid: client_cpu_seconds(k.pid) for k in kiosks}
+        # `wine` execs into the Windows program: the started process is the kiosk's.
+        pids = [k.pid for k in kiosks]
+        cpu_of = cpu_seconds if wine else client_cpu_seconds
+        cpu_before = {p: cpu_of(p) for p in pids}
         time.sleep(args.rest)
-        cpu = sorted((client_cpu_seconds(k.pid) - cpu_before[k.pid]) / args.rest * 100 for k in kiosks)
-        rss = sorted(rss_mb(k.pid) for k in kiosks)
+        cpu = sorted((cpu_of(p) - cpu_before[p]) / args.rest * 100 for p in pids)
+        rss = sorted(rss_mb(p) for p in pids)
         # One clock tick (10 ms) over the rest is the resolution of one kiosk's figure; the mean
         # over all of them sees below it.
-        print("at rest over %.0f s, per kiosk: client thread CPU mean %.4f%% max %.3f%% of a core; "
+        print("at rest over %.0f s, per kiosk: " + ("process" if wine else "client thread") +
+              " CPU mean %.4f%% max %.3f%% of a core; "
               "stand-in process RSS median %.1f MB max %.1f MB"
               % (args.rest, sum(cpu) / len(cpu), cpu[-1], percentile(rss, 0.5), rss[-1]))
 

@@ -142,22 +142,9 @@ bool KioskLinkThread::Configure() {
   mosquitto_message_callback_set(client, &OnMessage);
   mosquitto_publish_callback_set(client, &OnPublish);
   mosquitto_will_set(client, m_topics.online.c_str(), 1, "0", kQos, true);
-  if (!m_settings.user.empty()) {
-    mosquitto_username_pw_set(client, m_settings.user.c_str(),
-                              m_settings.password.empty() ? nullptr : m_settings.password.c_str());
-  }
+  m_client.SetLogin(m_settings.user, m_settings.password);
   if (m_settings.broker.tls) {
-    int result = MOSQ_ERR_SUCCESS;
-    if (m_settings.caFile.empty()) {
-      result = mosquitto_int_option(client, MOSQ_OPT_TLS_USE_OS_CERTS, 1);
-    } else {
-      result = mosquitto_tls_set(client, m_settings.caFile.c_str(), nullptr, nullptr, nullptr,
-                                 nullptr);
-    }
-    // Peer verification on, host name checked: a broker must prove who it is.
-    if (result == MOSQ_ERR_SUCCESS) result = mosquitto_tls_opts_set(client, 1, nullptr, nullptr);
-    if (result == MOSQ_ERR_SUCCESS) result = mosquitto_tls_insecure_set(client, false);
-    if (result != MOSQ_ERR_SUCCESS) {
+    if (const int result = m_client.RequireVerifiedTls(m_settings.caFile); result != 0) {
       Log("TLS cannot be set up (CaFile \"" + m_settings.caFile +
           "\"): " + mosquitto_strerror(result) + "; the kiosk stays off the broker");
       return false;

@@ -25,6 +25,21 @@ MosquittoClient MosquittoClient::Create(const std::string& clientId, void* user)
   return client;
 }
 
+void MosquittoClient::SetLogin(const std::string& user, const std::string& password) {
+  if (user.empty()) return;
+  mosquitto_username_pw_set(get(), user.c_str(), password.empty() ? nullptr : password.c_str());
+}
+
+int MosquittoClient::RequireVerifiedTls(const std::string& caFile) {
+  mosquitto* client = get();
+  int result = caFile.empty()
+                   ? mosquitto_int_option(client, MOSQ_OPT_TLS_USE_OS_CERTS, 1)
+                   : mosquitto_tls_set(client, caFile.c_str(), nullptr, nullptr, nullptr, nullptr);
+  if (result == MOSQ_ERR_SUCCESS) result = mosquitto_tls_opts_set(client, 1, nullptr, nullptr);
+  if (result == MOSQ_ERR_SUCCESS) result = mosquitto_tls_insecure_set(client, false);
+  return result;
+}
+
 void MosquittoClient::Destroy::operator()(mosquitto* handle) const { mosquitto_destroy(handle); }
 
 }  // namespace fleet

@@ -1,6 +1,8 @@
 #include "fleet/mqtt_settings.h"
 
 #include <charconv>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +22,18 @@ std::optional<int> ParsePort(std::string_view text) {
 }
 
 }  // namespace
+
+std::optional<std::string> ReadPasswordFile(const std::wstring& path, std::string* problem) {
+  if (!OnlyTheOwnerMayRead(path, problem)) return std::nullopt;
+  std::ifstream file(std::filesystem::path(path), std::ios::binary);
+  std::string line;
+  if (!file || !std::getline(file, line)) {
+    *problem = "PasswordFile \"" + platform::ToUtf8(path) + "\" cannot be read";
+    return std::nullopt;
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
 
 std::optional<BrokerAddress> ParseBrokerUrl(std::string_view url) {
   BrokerAddress address;

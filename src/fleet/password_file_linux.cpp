@@ -1,9 +1,7 @@
-// Reads the broker password file on Linux, refusing a file that users other than its owner
-// may read (the mode's group and other bits), as ssh does with its keys.
+// Whether a broker password file is private on Linux: a regular file without group or other
+// permission bits, as ssh insists for its keys.
 #include <sys/stat.h>
 
-#include <fstream>
-#include <optional>
 #include <string>
 
 #include "fleet/mqtt_settings.h"
@@ -11,26 +9,19 @@
 
 namespace fleet {
 
-std::optional<std::string> ReadPasswordFile(const std::wstring& path, std::string* problem) {
+bool OnlyTheOwnerMayRead(const std::wstring& path, std::string* problem) {
   const std::string name = platform::ToUtf8(path);
   struct stat info {};
   if (::stat(name.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
     *problem = "PasswordFile \"" + name + "\" cannot be read";
-    return std::nullopt;
+    return false;
   }
   if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
     *problem = "PasswordFile \"" + name +
                "\" may be read by other users (chmod 600 it); the broker login is not tried";
-    return std::nullopt;
+    return false;
   }
-  std::ifstream file(name, std::ios::binary);
-  std::string line;
-  if (!file || !std::getline(file, line)) {
-    *problem = "PasswordFile \"" + name + "\" cannot be read";
-    return std::nullopt;
-  }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return line;
+  return true;
 }
 
 }  // namespace fleet

@@ -118,16 +118,9 @@ int Session::Connect() {
   }
   mosquitto_connect_callback_set(client, &OnConnect);
   mosquitto_message_callback_set(client, &OnMessage);
-  if (!m_options.user.empty())
-    mosquitto_username_pw_set(client, m_options.user.c_str(),
-                              password.empty() ? nullptr : password.c_str());
+  m_client.SetLogin(m_options.user, password);
   if (m_broker.tls) {
-    int result = m_options.caFile.empty()
-                     ? mosquitto_int_option(client, MOSQ_OPT_TLS_USE_OS_CERTS, 1)
-                     : mosquitto_tls_set(client, m_options.caFile.c_str(), nullptr, nullptr,
-                                         nullptr, nullptr);
-    if (result == MOSQ_ERR_SUCCESS) result = mosquitto_tls_opts_set(client, 1, nullptr, nullptr);
-    if (result != MOSQ_ERR_SUCCESS) {
+    if (const int result = m_client.RequireVerifiedTls(m_options.caFile); result != 0) {
       PrintError("cannot use CA \"" + m_options.caFile + "\": " + mosquitto_strerror(result));
       return kExitUsage;
     }
@@ -282,15 +275,7 @@ int RunOnBroker(const Options& options) {
   MosquittoLibrary::EnsureStarted();
   Session session(options);
   if (const int code = session.Connect(); code != kExitDone) return code;
-  switch (options.action) {
-    case Action::kList:
-      return session.List();
-    case Action::kSend:
-      return session.Send();
-    case Action::kWatch:
-      return session.Watch();
-  }
-  return kExitUsage;
+  return RunAction(session, options.action);
 }
 
 }  // namespace fleet::console

@@ -28,4 +28,19 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
 
 extern const char kUsage[];
 
+// Carries out the action on a session of either channel (the broker's or UDP's), once it is
+// open: List, Send or Watch, each returning the process's exit code.
+template <typename Session>
+int RunAction(Session& session, Action action) {
+  switch (action) {
+    case Action::kList:
+      return session.List();
+    case Action::kSend:
+      return session.Send();
+    case Action::kWatch:
+      return session.Watch();
+  }
+  return 2;  // not an action: a bad command line
+}
+
 }  // namespace fleet::console

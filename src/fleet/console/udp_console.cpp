@@ -177,15 +177,7 @@ int UdpSession::Watch() {
 int RunOverUdp(const Options& options) {
   UdpSession session(options);
   if (const int code = session.Open(); code != kExitDone) return code;
-  switch (options.action) {
-    case Action::kList:
-      return session.List();
-    case Action::kSend:
-      return session.Send();
-    case Action::kWatch:
-      return session.Watch();
-  }
-  return kExitUsage;
+  return RunAction(session, options.action);
 }
 
 }  // namespace fleet::console

@@ -23,6 +23,13 @@ class MosquittoClient {
   // A clean-session client with this id; callbacks get `user`. Empty when it cannot be made.
   static MosquittoClient Create(const std::string& clientId, void* user);
   mosquitto* get() const { return m_handle.get(); }
+
+  // The broker login, when `user` is not empty (an empty password sends none).
+  void SetLogin(const std::string& user, const std::string& password);
+  // TLS, with the broker's certificate verified against `caFile` (empty: the system's
+  // certificates) and its host name checked: a broker must prove who it is. libmosquitto's
+  // error code; 0 when set.
+  int RequireVerifiedTls(const std::string& caFile);
   explicit operator bool() const { return m_handle != nullptr; }
 
  private:

@@ -44,4 +44,9 @@ std::optional<MqttSettings> MakeMqttSettings(const MqttSection& section,
 // can read is not a secret. `problem` says which.
 std::optional<std::string> ReadPasswordFile(const std::wstring& path, std::string* problem);
 
+// Where the system can tell: false (with `problem` set) when users other than the file's owner
+// may read it. Linux: the mode's group and other bits. Windows: true (the file lives in the
+// kiosk user's profile, whose folder only that user can read by default).
+bool OnlyTheOwnerMayRead(const std::wstring& path, std::string* problem);
+
 }  // namespace fleet
