@@ -179,10 +179,10 @@ def main():
         rss = sorted(rss_mb(p) for p in pids)
         # One clock tick (10 ms) over the rest is the resolution of one kiosk's figure; the mean
         # over all of them sees below it.
-        print("at rest over %.0f s, per kiosk: " + ("process" if wine else "client thread") +
-              " CPU mean %.4f%% max %.3f%% of a core; "
+        what = "process" if wine else "client thread"
+        print("at rest over %.0f s, per kiosk: %s CPU mean %.4f%% max %.3f%% of a core; "
               "stand-in process RSS median %.1f MB max %.1f MB"
-              % (args.rest, sum(cpu) / len(cpu), cpu[-1], percentile(rss, 0.5), rss[-1]))
+              % (args.rest, what, sum(cpu) / len(cpu), cpu[-1], percentile(rss, 0.5), rss[-1]))
 
         times, answered = [], []
         for _ in range(args.rounds):
