@@ -151,6 +151,28 @@ TEST_F(PlaylistEditor, FileDialogIsAnOpenDialogWithTheVideoFilter) {
   EXPECT_EQ(g_strVideoFilter, r.filter);
 }
 
+// Removes the long folder made below `top`, one level at a time by short relative names. The
+// Windows C runtime's file functions take no path longer than MAX_PATH, and a recursive removal
+// of such a folder there can list the wrong folder and never end; relative names stay short.
+void RemoveLongFolder(const std::filesystem::path& top) {
+  std::filesystem::path level = top;
+  std::vector<std::filesystem::path> names;
+  std::error_code ignored;
+  for (const std::wstring name = std::wstring(60, L'd');
+       platform::SetCurrentDir((level / name).wstring());) {
+    level /= name;
+    names.push_back(name);
+  }
+  std::filesystem::remove(std::filesystem::path("Bin") / "config.ini", ignored);
+  std::filesystem::remove("Bin", ignored);
+  while (!names.empty()) {
+    level = level.parent_path();
+    platform::SetCurrentDir(level.wstring());
+    std::filesystem::remove(names.back(), ignored);
+    names.pop_back();
+  }
+}
+
 TEST_F(PlaylistEditor, CurrentDirectoryIsPutBackWhateverTheFileDialogDid) {
   struct Case {
     const char* name;
@@ -209,6 +231,7 @@ TEST_F(PlaylistEditor, CurrentDirectoryIsPutBackWhateverTheFileDialogDid) {
     if (settingsReachable) {
       EXPECT_TRUE(settingsFound());
     }
+    if (c.longFolder) RemoveLongFolder(Folder());
   }
 }
 
