@@ -26,7 +26,7 @@ def check_environment(name, target, ship_dir, need_program=True):
     display = os.environ.get("DISPLAY", "")
     if not display:
         return ("%s: DISPLAY is not set; run it on an X display, e.g. "
-                "`Xvfb :7 -screen 0 1280x720x24 -nolisten tcp &` and DISPLAY=:7" % name)
+                "`Xvfb :7 -screen 0 1280x720x24 -nolisten tcp -noreset &` and DISPLAY=:7" % name)
     number = display.rsplit(":", 1)[-1].split(".")[0]
     if number.isdigit() and int(number) >= 10:
         return "%s: mpv's x11 output treats display %s as remote; use :0-:9" % (name, display)
